@@ -354,6 +354,9 @@ void EventRec::setInfoPtr(void* p) {
 inline constexpr Word SekundenBits = 0x001F, MinutenBits = 0x07E0, StundenBits = 0xF800;
 inline constexpr Word TagesBits = 0x001F, MonatsBits = 0x01E0, JahresBits = 0xFE00;
 
+// Date format flags of DateToStr.
+inline constexpr Word dt_DayOfWeek = 1, dt_Year = 2, dt_LongDay = 4;
+
 // Enumerations, one byte each, values from 0 in the order given.
 enum class StatusType : uint8_t { Ok, Escape, Neu, none, Sonst };
 enum class SetMarkeType : uint8_t { MFalse, MTrue, MSwap, MNoChange };
