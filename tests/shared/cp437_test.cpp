@@ -5,11 +5,7 @@
 using namespace lx::literals;
 
 static_assert("f\u00fcr"_cp == std::string_view("f\x81r", 3));
-static_assert(
-    "\xFC"
-    "Beim"_cp == std::string_view("\xFC"
-                                  "Beim",
-                                  5));
+static_assert("\xFC" "Beim"_cp == std::string_view("\xFC" "Beim", 5));
 static_assert("\u2500\u2524"_cp == std::string_view("\xC4\xB4", 2));
 
 TEST(Cp437, RoundTripsEveryByteThroughUtf8) {
