@@ -105,7 +105,19 @@ class Exploder {
     return true;
   }
 
+  // Tops the bit buffer up to at least 56 bits while input lasts. The fast path loads 8
+  // bytes at once; bits above count_ then hold the next input bytes, which a later load
+  // puts at the same place again.
   void refill() {
+    if (count_ <= 56 && inEnd_ - inPos_ >= 8) {
+      uint64_t v;
+      std::memcpy(&v, input_.data() + inPos_, 8);
+      bitBuf_ |= v << count_;
+      const unsigned n = (63 - count_) >> 3;
+      inPos_ += n;
+      count_ += 8 * n;
+      return;
+    }
     while (count_ <= 56) {
       if (inPos_ == inEnd_ && !fill()) return;
       bitBuf_ |= static_cast<uint64_t>(input_[inPos_++]) << count_;
