@@ -1,0 +1,108 @@
+// Directory search (find first / find next). The search state lives in the record's
+// reserved bytes: search attribute, 11-byte mask, next entry index and directory key.
+#include <algorithm>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_internal.h"
+
+namespace lx::dos {
+
+namespace {
+
+constexpr size_t kMaskAt = 1;
+constexpr size_t kIndexAt = 12;
+constexpr size_t kKeyAt = 14;
+constexpr size_t kMagicAt = 18;
+constexpr uint8_t kMagic[3] = {'L', 'X', 0x01};
+
+uint32_t readLe32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (uint32_t{p[3]} << 24);
+}
+
+void writeLe(uint8_t* p, uint32_t v, size_t n) {
+  for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+FcbName fcbOfEntry(const std::string& name) {
+  if (name == "." || name == "..") {
+    FcbName f;
+    f.fill(' ');
+    for (size_t i = 0; i < name.size(); ++i) f[i] = '.';
+    return f;
+  }
+  return toFcbName(name);
+}
+
+void fillRecord(SearchRecord& rec, const HostEntry& e) {
+  rec.setAttribute(attributesOf(e.hostPath, e.st));
+  PackedStamp s = packedStampOf(e.st.st_mtime);
+  rec.setTime(s.time);
+  rec.setDate(s.date);
+  bool dir = S_ISDIR(e.st.st_mode);
+  rec.setSize(dir ? 0 : static_cast<uint32_t>(std::min<off_t>(e.st.st_size, 0xFFFFFFFF)));
+  rec.setName(e.dosName);
+}
+
+}  // namespace
+
+uint32_t Dos::directoryKey(const std::string& root, const std::string& dir) {
+  for (size_t i = 0; i < searchDirs_.size(); ++i)
+    if (searchDirs_[i].first == root && searchDirs_[i].second == dir)
+      return static_cast<uint32_t>(i + 1);
+  searchDirs_.emplace_back(root, dir);
+  return static_cast<uint32_t>(searchDirs_.size());
+}
+
+uint16_t Dos::findFirst(std::string_view mask, uint8_t attr, SearchRecord& rec) {
+  rec = SearchRecord{};
+  auto loc = resolve(mask, true);
+  if (!loc) return loc.error;
+  if (loc.value.parts.empty()) return kErrNoMoreFiles;
+  if (attr == kAttrVolume) return kErrNoMoreFiles;  // no volume labels here
+  uint8_t* r = rec.reserved();
+  r[0] = attr;
+  FcbName fcb = toFcbName(loc.value.name());
+  std::copy(fcb.begin(), fcb.end(), r + kMaskAt);
+  writeLe(r + kIndexAt, 0, 2);
+  writeLe(r + kKeyAt, directoryKey(loc.value.root, loc.value.parentHost), 4);
+  std::copy(std::begin(kMagic), std::end(kMagic), r + kMagicAt);
+  return continueSearch(rec);
+}
+
+uint16_t Dos::findNext(SearchRecord& rec) { return continueSearch(rec); }
+
+uint16_t Dos::continueSearch(SearchRecord& rec) {
+  uint8_t* r = rec.reserved();
+  if (!std::equal(std::begin(kMagic), std::end(kMagic), r + kMagicAt)) return kErrNoMoreFiles;
+  uint32_t key = readLe32(r + kKeyAt);
+  if (key == 0 || key > searchDirs_.size()) return kErrNoMoreFiles;
+  const auto& [root, dir] = searchDirs_[key - 1];
+  FcbName mask;
+  std::copy(r + kMaskAt, r + kMaskAt + mask.size(), mask.begin());
+  uint8_t attr = r[0];
+
+  std::vector<HostEntry> entries;
+  if (dir != root) {
+    for (const char* dots : {".", ".."}) {
+      HostEntry e;
+      e.dosName = dots;
+      e.hostPath = dir;
+      if (::stat(dir.c_str(), &e.st) == 0) entries.push_back(e);
+    }
+  }
+  for (auto& e : listEntries(root, dir)) entries.push_back(std::move(e));
+
+  size_t index = static_cast<size_t>(r[kIndexAt] | (r[kIndexAt + 1] << 8));
+  for (size_t i = index; i < entries.size() && i < 0xFFFF; ++i) {
+    const HostEntry& e = entries[i];
+    if (!fcbMatches(mask, fcbOfEntry(e.dosName))) continue;
+    if (!searchAdmits(attr, attributesOf(e.hostPath, e.st))) continue;
+    fillRecord(rec, e);
+    writeLe(r + kIndexAt, static_cast<uint32_t>(i + 1), 2);
+    return kErrNone;
+  }
+  writeLe(r + kIndexAt, static_cast<uint32_t>(std::min<size_t>(entries.size(), 0xFFFF)), 2);
+  return kErrNoMoreFiles;
+}
+
+}  // namespace lx::dos
