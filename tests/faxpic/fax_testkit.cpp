@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -252,6 +253,18 @@ std::string runBits(MhColour colour, int run) {
   std::string s;
   if (run >= kMhMakeupStep) s = text(mhMakeupCodes(colour)[run / kMhMakeupStep - 1]);
   return s + text(mhTerminatingCodes(colour)[run % kMhMakeupStep]);
+}
+
+}  // namespace lx::faxpic::testkit
+
+namespace lx::faxpic::testkit {
+
+size_t whiteLinesAfterPage(const Bytes& mh, int eols) {
+  int fill = 0;
+  for (auto b = mh.rbegin(); b != mh.rend() && *b == 0; ++b) fill += 8;
+  size_t last = mh.size() - 1 - static_cast<size_t>(fill / 8);
+  if (last < mh.size()) fill += std::countr_zero(mh[last]);
+  return static_cast<size_t>(fill >= 4 ? eols - 1 : eols - 2);
 }
 
 }  // namespace lx::faxpic::testkit

@@ -96,3 +96,14 @@ std::string runBits(MhColour colour, int run);
 inline const std::string kEolBits = "000000000001";
 
 }  // namespace lx::faxpic::testkit
+
+namespace lx::faxpic::testkit {
+
+// White lines the decoder yields after the last line of a page that ends in `eols`
+// end-of-line codes (the one that ends the last line included). Each EOL directly after
+// an EOL is a white line; but the last 16 bits of the data never leave the window, so
+// the last EOL is not consumed, and neither is the one before it when fewer than 4 fill
+// bits follow the last EOL.
+size_t whiteLinesAfterPage(const Bytes& mh, int eols);
+
+}  // namespace lx::faxpic::testkit
