@@ -22,6 +22,8 @@ class Directory {
   virtual std::vector<DirectoryObject> groups() = 0;
   virtual std::vector<DirectoryObject> users() = 0;
   virtual std::vector<uint32_t> groupsOf(uint32_t user) = 0;
+  // The user's rights word (bit value 2 manual distribution, 4 console operator).
+  virtual uint16_t rights(uint32_t user) = 0;
 };
 
 }  // namespace lx::faxapi

@@ -9,7 +9,7 @@ std::string journalTime(int64_t secondsSince1970) {
   std::time_t t = static_cast<std::time_t>(secondsSince1970);
   std::tm local{};
   localtime_r(&t, &local);
-  char text[32];
+  char text[64];
   std::snprintf(text, sizeof text, "%02d.%02d.%02d %02d:%02d", local.tm_mday, local.tm_mon + 1,
                 local.tm_year % 100, local.tm_hour, local.tm_min);
   return text;

@@ -43,6 +43,13 @@ uint32_t JournalStore::stamp() {
   return st.step() ? static_cast<uint32_t>(st.columnInt(0)) : 0;
 }
 
+uint32_t JournalStore::count(uint16_t kind) {
+  auto st = store_.prepare("SELECT COUNT(*) FROM fax_journal WHERE kind = ?1 AND deleted = 0");
+  st.bind(1, kind);
+  st.step();
+  return static_cast<uint32_t>(st.columnInt(0));
+}
+
 uint32_t JournalStore::add(JournalRow row) {
   server::Transaction tx(store_);
   auto next = store_.prepare("SELECT COALESCE(MAX(number), 0) + 1 FROM fax_journal WHERE kind = ?1");

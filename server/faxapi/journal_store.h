@@ -53,6 +53,8 @@ class JournalStore {
   void update(const JournalRow& row);
   NumberPage numbers(uint16_t kind, uint16_t filter, const Visibility& who, uint32_t cursor);
   uint32_t stamp();
+  // Entries of a kind that are not deleted.
+  uint32_t count(uint16_t kind);
 
  private:
   void bumpStamp();

@@ -65,21 +65,6 @@ int64_t ServiceStore::printRequests() {
   return st.columnInt(0);
 }
 
-std::optional<uint16_t> ServiceStore::rights(uint32_t user) {
-  auto st = store_.prepare("SELECT rights FROM fax_rights WHERE user = ?1");
-  st.bind(1, user);
-  if (!st.step()) return std::nullopt;
-  return static_cast<uint16_t>(st.columnInt(0));
-}
-
-void ServiceStore::setRights(uint32_t user, uint16_t rights) {
-  server::Transaction tx(store_);
-  auto st = store_.prepare("INSERT OR REPLACE INTO fax_rights (user, rights) VALUES (?1, ?2)");
-  st.bind(1, user).bind(2, rights);
-  st.run();
-  tx.commit();
-}
-
 uint32_t ServiceStore::nextJobFileNumber() {
   server::Transaction tx(store_);
   auto get = store_.prepare("SELECT value FROM fax_meta WHERE key = 'next_job_file'");

@@ -1,5 +1,5 @@
-// The fax service's smaller tables: distribution rules by CSID, printer filters, the
-// users' rights words, print requests and job file reservations.
+// The fax service's smaller tables: distribution rules by CSID, printer filters,
+// print requests and job file reservations.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +30,6 @@ class ServiceStore {
   bool hasFilter(uint16_t number);
   void addPrintRequest(uint32_t user, uint16_t kind, uint32_t number, uint16_t filter);
   int64_t printRequests();
-
-  // The rights word stored for a user, if any.
-  std::optional<uint16_t> rights(uint32_t user);
-  void setRights(uint32_t user, uint16_t rights);
 
   // A fresh job file number, never handed out before.
   uint32_t nextJobFileNumber();
