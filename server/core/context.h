@@ -22,6 +22,7 @@ struct ServerContext {
   Connections& connections;
   Dispatcher& dispatcher;
   std::string serverName;            // file server name (bindery type 4)
+  std::string faxName;               // name of the fax API object (bindery type 0511h)
   std::filesystem::path dataDir;     // the server's data directory
   std::filesystem::path sysVolume;   // host directory of volume SYS:
   ipx::Address address;              // the server's network and node (socket 0)

@@ -1,0 +1,158 @@
+#include "server/core/server.h"
+
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "server/core/schema.h"
+
+namespace lx::server {
+
+namespace {
+
+constexpr int kPollMs = 200;
+
+std::array<uint8_t, 32> unhex(const std::string& text) {
+  std::array<uint8_t, 32> out{};
+  auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  for (size_t i = 0; i < out.size() && 2 * i + 1 < text.size(); ++i)
+    out[i] = static_cast<uint8_t>(digit(text[2 * i]) << 4 | digit(text[2 * i + 1]));
+  return out;
+}
+
+}  // namespace
+
+void logLine(const std::string& line) {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &t);
+  std::fprintf(stderr, "%s %s\n", stamp, line.c_str());
+}
+
+std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& error) {
+  std::unique_ptr<Server> s(new Server());
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::absolute(options.dataDir, ec);
+  if (!std::filesystem::exists(storePath(dir), ec)) {
+    error = "no server in " + dir.string() + " (run lxserver init first)";
+    return nullptr;
+  }
+  s->lock_ = DataDirLock::acquire(dir, error);
+  if (!s->lock_) return nullptr;
+  try {
+    s->store_ = Store::open(storePath(dir), false);
+    createCoreSchema(*s->store_);
+    s->bindery_ = std::make_unique<Bindery>(*s->store_);
+    s->accounts_ = std::make_unique<Accounts>(*s->store_, *s->bindery_);
+    s->connections_ = std::make_unique<Connections>(*s->store_);
+    auto serverName = readSetting(*s->store_, "server_name");
+    auto faxName = readSetting(*s->store_, "fax_name");
+    auto secret = readSetting(*s->store_, "secret");
+    if (!serverName || !faxName || !secret) {
+      error = "the store in " + dir.string() + " lacks its settings";
+      return nullptr;
+    }
+    ipx::EndpointConfig config{options.address, options.port, {}};
+    error = s->endpoint_.open(config);
+    if (!error.empty()) return nullptr;
+    Server* self = s.get();
+    s->dispatcher_ = std::make_unique<Dispatcher>(
+        [self](std::span<uint8_t> packet) { self->endpoint_.send(packet); },
+        [self](const ipx::Address& station) { return self->connections_->loginOf(station); },
+        logLine);
+    s->context_.reset(new ServerContext{*s->store_, *s->bindery_, *s->connections_,
+                                        *s->dispatcher_, *serverName, *faxName, dir,
+                                        sysVolumePath(dir), s->endpoint_.address(0), logLine});
+    s->shell_ = std::make_unique<ShellService>(*s->context_, *s->accounts_, unhex(*secret));
+    s->dispatcher_->registerSocket(
+        ipx::kFileServerSocket,
+        [self](const Request& r) { return self->shell_->handle(r); },
+        SocketOptions{std::chrono::seconds(10)});
+    s->bindery_->advertise(kTypeFileServer, *serverName,
+                           s->endpoint_.address(ipx::kFileServerSocket));
+    installFaxApi(*s->context_);
+  } catch (const StoreError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  logLine("file server " + s->context_->serverName + " at " +
+          ipx::toString(s->endpoint_.address(ipx::kFileServerSocket)) + ", volume SYS: " +
+          s->context_->sysVolume.string());
+  return s;
+}
+
+Server::~Server() = default;
+
+void Server::run(const std::atomic<bool>& stop, int signalFd) {
+  auto nextOutbox = Clock::now();
+  while (!stop) {
+    pollfd fds[2] = {{endpoint_.fd(), POLLIN, 0}, {signalFd, POLLIN, 0}};
+    int n = ::poll(fds, signalFd >= 0 ? 2 : 1, kPollMs);
+    if (n > 0 && signalFd >= 0 && (fds[1].revents & POLLIN)) {
+      signalfd_siginfo info{};
+      if (::read(signalFd, &info, sizeof info) > 0)
+        logLine("signal " + std::to_string(info.ssi_signo) + ": stopping");
+      return;
+    }
+    poll();
+    if (Clock::now() >= nextOutbox) {
+      deliverOutbox();
+      dispatcher_->expire();
+      nextOutbox = Clock::now() + std::chrono::milliseconds(kPollMs);
+    }
+  }
+}
+
+void Server::poll() {
+  while (auto datagram = endpoint_.receive()) inject(*datagram);
+}
+
+void Server::inject(const ipx::Datagram& datagram) { dispatcher_->handle(datagram); }
+
+void Server::deliverOutbox() {
+  try {
+    Statement pending =
+        store_->prepare("SELECT id, user_name, connection, text FROM outbox WHERE result IS NULL");
+    std::vector<std::pair<int64_t, std::string>> results;
+    while (pending.step()) {
+      std::string text = pending.columnText(3);
+      std::vector<uint16_t> targets;
+      std::string result;
+      if (!pending.columnIsNull(1)) {
+        auto user = accounts_->user(pending.columnText(1));
+        if (user) targets = connections_->connectionsOfUser(user->id);
+        if (targets.empty()) result = "not logged in";
+      } else {
+        targets.push_back(static_cast<uint16_t>(pending.columnInt(2)));
+      }
+      int sent = 0;
+      for (uint16_t target : targets) {
+        uint8_t code = connections_->deliver(target, text, false);
+        if (code == kMessageOk) ++sent;
+        else if (code == kMessageBufferFull) result = "message buffer full";
+        else if (code == kMessageNoConnection) result = "no such connection";
+      }
+      if (sent > 0) result = "sent to " + std::to_string(sent) + " connection(s)";
+      results.emplace_back(pending.columnInt(0), result);
+    }
+    pending.reset();
+    if (results.empty()) return;
+    Transaction t(*store_);
+    Statement done = store_->prepare("UPDATE outbox SET result = ?2 WHERE id = ?1");
+    for (auto& [id, result] : results) {
+      done.bind(1, id).bind(2, result);
+      done.run();
+    }
+    t.commit();
+  } catch (const StoreError& e) {
+    logLine(std::string("outbox: ") + e.what());
+  }
+}
+
+}  // namespace lx::server
