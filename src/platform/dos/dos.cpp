@@ -23,8 +23,8 @@ void Dos::reset(DosConfig config) {
 
 void Dos::mapDrive(uint8_t drive, DriveMapping mapping) {
   if (drive >= drives_.size()) return;
+  currentDirs_[drive] = mapping.startParts;
   drives_[drive] = std::move(mapping);
-  currentDirs_[drive].clear();
 }
 
 void Dos::unmapDrive(uint8_t drive) {

@@ -49,6 +49,7 @@ struct DriveMapping {
   std::string server;
   std::string volume;
   std::vector<std::string> rootParts;  // below the volume root (NetWare only)
+  std::vector<std::string> startParts; // current directory right after mapping
   bool network() const { return !volume.empty(); }
 
   static DriveMapping host(std::string dir) {

@@ -50,7 +50,8 @@ void appendUtf8Of(std::string& out, uint8_t b) {
   }
 }
 
-// UTF-8 to CP437; empty when a sequence is malformed or has no CP437 form.
+}  // namespace
+
 std::optional<std::string> cp437OfUtf8(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size();) {
@@ -70,8 +71,6 @@ std::optional<std::string> cp437OfUtf8(std::string_view s) {
   }
   return out;
 }
-
-}  // namespace
 
 char upperDosChar(char c) {
   auto b = static_cast<unsigned char>(c);
