@@ -1,0 +1,97 @@
+#include "frontend/api/connection.h"
+
+#include <cstdlib>
+
+#include "platform/ipx/address.h"
+
+namespace lx::api {
+namespace {
+
+Connection gConnection;
+ipx::Driver* gDriver = nullptr;
+
+void defaultExitPath(int exitCode) { std::exit(exitCode); }
+ExitPath gExitPath = defaultExitPath;
+
+void armReceiveBlock(Connection& c) {
+  c.receiveBlock.socket = c.localSocket;
+  c.receiveBlock.fragmentCount = 1;
+  c.receiveBlock.fragments[0] = {c.reply.data(), static_cast<uint16_t>(kPacketSize)};
+}
+
+int16_t ticksSince(uint16_t start, uint16_t now) { return static_cast<int16_t>(now - start); }
+
+void waitForReply(Connection& c) {
+  ipx::Driver& ipx = *c.ipx;
+  uint16_t start = ipx.intervalMarker();
+  int retransmissions = 0;
+  for (uint32_t passes = 0; c.receiveBlock.inUse != ipx::kInUseDone && passes < kPollLimit;
+       ++passes) {
+    uint16_t now = ipx.intervalMarker();
+    ipx.relinquishControl();
+    if (ticksSince(start, now) > c.timeout && c.receiveBlock.inUse != ipx::kInUseDone) {
+      ++retransmissions;
+      ipx.sendPacket(c.sendBlock);
+      start = ipx.intervalMarker();
+    }
+    if (retransmissions >= kRetransmissions) {
+      gExitPath(kNoReplyExitCode);
+      return;
+    }
+  }
+  // The poll limit ends the wait; the block must not stay posted into the next request.
+  if (c.receiveBlock.inUse != ipx::kInUseDone) ipx.cancelEvent(c.receiveBlock);
+}
+
+}  // namespace
+
+Connection& connection() { return gConnection; }
+
+void installIpxDriver(ipx::Driver* driver) { gDriver = driver; }
+
+void setExitPath(ExitPath path) { gExitPath = path ? path : defaultExitPath; }
+
+bool ConnectAddress(std::span<const uint8_t, kAddressSize> address) {
+  Connection& c = gConnection;
+  c.replyPointer = &c.reply;
+  if (gDriver == nullptr) return false;
+  c.ipx = gDriver;
+  std::copy(address.begin(), address.end(), c.serverAddress.begin());
+  PrepareSocket();
+  return true;
+}
+
+void PrepareSocket() {
+  Connection& c = gConnection;
+  ipx::Driver& ipx = *c.ipx;
+  if (c.receiveBlock.inUse != ipx::kInUseDone) ipx.cancelEvent(c.receiveBlock);
+  c.localSocket = ipx::readBe16(&c.serverAddress[10]);
+  ipx.openSocket(c.localSocket, ipx::SocketLifetime::kShortLived);
+  c.sendBlock = ipx::Ecb{};
+  c.receiveBlock = ipx::Ecb{};
+  c.request.clear();
+  c.reply.clear();
+  c.sendBlock.socket = c.localSocket;
+  uint16_t transportTicks = 0;
+  ipx.getLocalTarget(c.serverAddress, c.sendBlock.immediateAddress, transportTicks);
+  c.timeout = timeoutFor(transportTicks);
+  c.sendBlock.fragmentCount = 1;
+  c.sendBlock.fragments[0] = {c.request.data(), static_cast<uint16_t>(kPacketSize)};
+  c.request.setU8(kIpxPacketType, kPacketTypeExchange);
+  std::copy(c.serverAddress.begin(), c.serverAddress.end(),
+            c.request.data() + kIpxDestination);
+  armReceiveBlock(c);
+}
+
+void Transact() {
+  Connection& c = gConnection;
+  ipx::Driver& ipx = *c.ipx;
+  // Replies that arrived late for an earlier request find no listener and are dropped.
+  ipx.pump();
+  armReceiveBlock(c);
+  ipx.listenForPacket(c.receiveBlock);
+  ipx.sendPacket(c.sendBlock);
+  waitForReply(c);
+}
+
+}  // namespace lx::api
