@@ -15,6 +15,7 @@
 
 #include "faxpic/mh_codes.h"
 #include "faxpic/mh_line.h"
+#include "faxpic/mh_lookup.h"
 
 namespace lx::faxpic {
 
@@ -57,7 +58,7 @@ class MhDecoder {
   // Pixels decoded in the last line.
   int position() const { return position_; }
   // Source bytes that have entered the bit register.
-  uint64_t bytesTaken() const { return (shifted_ + 7) / 8; }
+  uint64_t bytesTaken() const { return (reg_.shifted + 7) / 8; }
 
   // The last line with pixel x in bit x mod 8 of byte x div 8, a set bit black.
   const MhLine& workingLine() const { return line_; }
@@ -66,23 +67,36 @@ class MhDecoder {
 
  private:
   static constexpr int kChunkSize = 2048;
+  static constexpr int kLineWords = kLineBytes / 8;
+  // The line being decoded as 64-bit words, pixel x in bit x mod 64 of word x div 64
+  // (the working form read as little-endian words).
+  using LineWords = std::array<uint64_t, kLineWords>;
 
-  uint16_t window() const { return static_cast<uint16_t>(bits_ >> 48); }
-  bool windowAtEol() const { return window() <= 31; }
-  void refill();
-  void shift(int n);
-  bool decodeRun(MhColour colour);
-  void consumeEol();
-  void skipToEol();
-  void setBlack(int from, int to);
+  // The bit register: the stream from the window's top bit on, most significant bit
+  // first; `count` bits are valid, never fewer than the 16 of the window. The line loop
+  // keeps it in a local copy.
+  struct Register {
+    uint64_t bits = 0;
+    int count = 16;
+    uint64_t shifted = 0;
+    uint16_t window() const { return static_cast<uint16_t>(bits >> 48); }
+    bool atEol() const { return window() <= 31; }
+  };
+
+  template <class Search>
+  bool decodeLineWith(const Search& search);
+  template <class Search>
+  bool decodeRun(const Search& search, MhColour colour, Register& r, int& position);
+  void shift(Register& r, int n);
+  Register refillFromSource(Register r);
+  Register consumeEol(Register r);
+  Register skipToEol(Register r);
+  static void setBlack(LineWords& line, int from, int to);
 
   MhByteSource& source_;
   MhSearch search_;
-  // The stream from the window's top bit on, most significant bit first; count_ bits
-  // are valid, never fewer than the 16 of the window.
-  uint64_t bits_ = 0;
-  int count_ = 16;
-  uint64_t shifted_ = 0;
+  const MhLookup& lookup_;
+  Register reg_;
   std::array<uint8_t, kChunkSize> chunk_{};
   size_t chunkPos_ = 0;
   size_t chunkEnd_ = 0;

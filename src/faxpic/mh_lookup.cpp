@@ -5,20 +5,20 @@ namespace lx::faxpic {
 namespace {
 
 template <typename Table>
-MhMatch firstMatch(const Table& table, uint16_t window) {
+MhMatch firstMatch(const Table& table, uint16_t window, bool makeup) {
   for (const MhCode& c : table)
-    if (c.matches(window)) return {c.run, c.bits};
+    if (c.matches(window)) return {c.run, c.bits, makeup};
   return {};
 }
 
 }  // namespace
 
 MhMatch findMakeupLinear(MhColour colour, uint16_t window) {
-  return firstMatch(mhMakeupCodes(colour), window);
+  return firstMatch(mhMakeupCodes(colour), window, true);
 }
 
 MhMatch findTerminatingLinear(MhColour colour, uint16_t window) {
-  return firstMatch(mhTerminatingCodes(colour), window);
+  return firstMatch(mhTerminatingCodes(colour), window, false);
 }
 
 const MhLookup& MhLookup::instance() {

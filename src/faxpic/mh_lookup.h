@@ -14,6 +14,7 @@ namespace lx::faxpic {
 struct MhMatch {
   uint16_t run = 0;
   uint8_t bits = 0;
+  bool makeup = false;
 };
 
 // Linear comparison with the code tables in their order (the reference search).
@@ -25,9 +26,20 @@ class MhLookup {
  public:
   static const MhLookup& instance();
 
-  MhMatch makeup(MhColour colour, uint16_t window) const { return pick(colour, window, true); }
+  // The make-up or terminating code at the top of the window, or no match.
+  MhMatch find(MhColour colour, uint16_t window) const {
+    uint16_t e = colour == MhColour::White ? white_[window >> (16 - kWhiteIndexBits)]
+                                           : black_[window >> (16 - kBlackIndexBits)];
+    return {static_cast<uint16_t>(e & 0x07FF), static_cast<uint8_t>(e >> 12),
+            (e & kMakeupFlag) != 0};
+  }
+  MhMatch makeup(MhColour colour, uint16_t window) const {
+    MhMatch m = find(colour, window);
+    return m.makeup ? m : MhMatch{};
+  }
   MhMatch terminating(MhColour colour, uint16_t window) const {
-    return pick(colour, window, false);
+    MhMatch m = find(colour, window);
+    return m.makeup ? MhMatch{} : m;
   }
 
  private:
@@ -38,13 +50,6 @@ class MhLookup {
 
   MhLookup();
   void enter(uint16_t* table, int indexBits, const MhCode& code, bool makeup);
-
-  MhMatch pick(MhColour colour, uint16_t window, bool makeup) const {
-    uint16_t e = colour == MhColour::White ? white_[window >> (16 - kWhiteIndexBits)]
-                                           : black_[window >> (16 - kBlackIndexBits)];
-    if (((e & kMakeupFlag) != 0) != makeup) return {};
-    return {static_cast<uint16_t>(e & 0x07FF), static_cast<uint8_t>(e >> 12)};
-  }
 
   uint16_t white_[1 << kWhiteIndexBits] = {};
   uint16_t black_[1 << kBlackIndexBits] = {};

@@ -45,10 +45,10 @@ TEST(MhLookup, GivesTheFirstLinearMatchForEveryWindow) {
     for (uint32_t w = 0; w <= 0xFFFF; ++w) {
       auto window = static_cast<uint16_t>(w);
       MhMatch m = findMakeupLinear(c, window), t = lookup.makeup(c, window);
-      ASSERT_TRUE(m.run == t.run && m.bits == t.bits) << "make-up " << w;
+      ASSERT_TRUE(m.run == t.run && m.bits == t.bits && m.makeup == t.makeup) << "make-up " << w;
       m = findTerminatingLinear(c, window);
       t = lookup.terminating(c, window);
-      ASSERT_TRUE(m.run == t.run && m.bits == t.bits) << "terminating " << w;
+      ASSERT_TRUE(m.run == t.run && m.bits == t.bits && m.makeup == t.makeup) << "terminating " << w;
     }
 }
 
