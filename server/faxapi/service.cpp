@@ -125,7 +125,7 @@ void installFaxApi(ServerContext& context) {
       SocketOptions{std::chrono::milliseconds(0)});
   ipx::Address address = context.address;
   address.socket = lx::faxapi::kFaxApiSocket;
-  context.bindery.advertise(kTypeFaxApi, context.serverName, address);
+  context.bindery.advertise(kTypeFaxApi, context.faxName, address);
   context.log("fax API on socket " + ipx::toString(address));
 }
 
