@@ -105,6 +105,7 @@ TEST_F(DosPaths, NothingOutsideTheDriveIsReadOrCreated) {
   EXPECT_EQ(dos.create("C:\\FLINK.TXT").error, kErrAccessDenied);
   EXPECT_EQ(dos.create("C:\\LINK\\NEW.TXT").error, kErrPathNotFound);
   EXPECT_EQ(dos.changeDirectory("C:\\LINK"), kErrPathNotFound);
+  EXPECT_EQ(dos.hostPath("C:\\FLINK.TXT").error, kErrAccessDenied);
   EXPECT_EQ(dos.rename("C:\\SUB", "C:\\FLINK.TXT"), kErrAccessDenied);
   SearchRecord rec;
   for (uint16_t e = dos.findFirst("C:\\*.*", 0x16, rec); e == 0; e = dos.findNext(rec))

@@ -136,7 +136,11 @@ DosResult<std::string> Dos::hostPath(std::string_view path) const {
   if (!loc) return DosResult<std::string>::fail(loc.error);
   if (loc.value.parts.empty()) return loc.value.root;
   if (loc.value.entry) return loc.value.entry->hostPath;
-  return loc.value.newHostPath();
+  // A host entry DOS cannot see (a link out of the drive, say) is never handed out.
+  std::string fresh = loc.value.newHostPath();
+  struct stat st {};
+  if (::lstat(fresh.c_str(), &st) == 0) return DosResult<std::string>::fail(kErrAccessDenied);
+  return fresh;
 }
 
 uint16_t Dos::makeDirectory(std::string_view path) {

@@ -127,7 +127,9 @@ class Dos {
   // The full DOS form of a path ("C:\LUMAREX\FILE.TXT", "FS1\SYS:LUMAREX"), as
   // function 60h; a lexical fold that needs no entry to exist.
   DosResult<std::string> fullPath(std::string_view path) const;
-  // The host path that a DOS path names (for other stand-ins of the platform layer).
+  // The host path that a DOS path names (for other stand-ins of the platform layer); for
+  // a missing entry the path it would be created at. Error 5 when the host holds an
+  // entry there that DOS cannot see.
   DosResult<std::string> hostPath(std::string_view path) const;
 
   // Directories and files by name: 39h, 3Ah, 41h, 56h, 4300h, 4301h.
