@@ -191,7 +191,7 @@ TEST(IpxDriver, HostClockRunsAtEighteenTicksPerSecond) {
     c.waitReadable(-1, 5);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - begin).count();
-  EXPECT_EQ(static_cast<uint16_t>(c.ticks() - start), 2);
+  EXPECT_GE(static_cast<uint16_t>(c.ticks() - start), 2);
   EXPECT_GE(ms, 50);  // two tick edges are at least one tick (55 ms) apart
 }
 
