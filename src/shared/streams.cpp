@@ -11,7 +11,9 @@ namespace lx {
 
 namespace {
 
-dos::Dos& machine() { return dos::machineDos(); }
+dos::Dos& machine() {
+  return dos::machineDos();
+}
 
 constexpr size_t kChunk = 0xFFFF;  // largest DOS transfer
 
@@ -24,7 +26,9 @@ void TStream::Error(int16_t code, uint16_t info) {
 
 // ---- TDosStream ----
 
-TDosStream::~TDosStream() { TDosStream::Done(); }
+TDosStream::~TDosStream() {
+  TDosStream::Done();
+}
 
 bool TDosStream::Init(std::string_view name, uint16_t mode) {
   Done();
@@ -147,7 +151,9 @@ void TDosStream::Truncate() {
 
 // ---- TBufStream ----
 
-TBufStream::~TBufStream() { TBufStream::Done(); }
+TBufStream::~TBufStream() {
+  TBufStream::Done();
+}
 
 bool TBufStream::Init(std::string_view name, uint16_t mode, uint16_t size) {
   Done();
@@ -200,7 +206,8 @@ void TBufStream::FlushWrite() {
 
 void TBufStream::FlushRead() {
   uint32_t pos = 0;
-  if (!writing_ && BufEnd > BufPtr) DosSeek(-static_cast<int32_t>(BufEnd - BufPtr), SeekOfsAktPos, pos);
+  if (!writing_ && BufEnd > BufPtr)
+    DosSeek(-static_cast<int32_t>(BufEnd - BufPtr), SeekOfsAktPos, pos);
   if (!writing_) BufPtr = BufEnd = 0;
 }
 

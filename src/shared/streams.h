@@ -30,10 +30,10 @@ inline constexpr uint16_t stDOSBits = 0xFF0F;
 
 // Stream status codes.
 inline constexpr int16_t stOk = 0;
-inline constexpr int16_t stError = -1;      // DOS reported an error (ErrorInfo)
-inline constexpr int16_t stInitError = -2;  // no memory for the buffer
-inline constexpr int16_t stReadError = -3;  // read past the end
-inline constexpr int16_t stWriteError = -4; // short write
+inline constexpr int16_t stError = -1;       // DOS reported an error (ErrorInfo)
+inline constexpr int16_t stInitError = -2;   // no memory for the buffer
+inline constexpr int16_t stReadError = -3;   // read past the end
+inline constexpr int16_t stWriteError = -4;  // short write
 inline constexpr int16_t stGetError = -5;
 inline constexpr int16_t stPutError = -6;
 inline constexpr int16_t stSeekError = -7;

@@ -19,9 +19,13 @@ bool TDosFind::FindNext() {
   return Take();
 }
 
-uint8_t TDosFind::Attr() const { return Rec.attribute(); }
+uint8_t TDosFind::Attr() const {
+  return Rec.attribute();
+}
 
-uint32_t TDosFind::Size() const { return Rec.size(); }
+uint32_t TDosFind::Size() const {
+  return Rec.size();
+}
 
 TDaTi TDosFind::DateTime() const {
   TDaTi t;

@@ -8,7 +8,9 @@ namespace lx {
 
 namespace {
 
-dos::Dos& machine() { return dos::machineDos(); }
+dos::Dos& machine() {
+  return dos::machineDos();
+}
 
 template <class T, class Out>
 uint16_t deliver(const dos::DosResult<T>& r, Out& out) {
@@ -26,7 +28,9 @@ uint16_t DateiOeffnen(std::string_view name, uint8_t mode, uint16_t& handle) {
   return deliver(machine().open(name, mode), handle);
 }
 
-uint16_t DateiSchliessen(uint16_t handle) { return machine().close(handle); }
+uint16_t DateiSchliessen(uint16_t handle) {
+  return machine().close(handle);
+}
 
 uint16_t DateiLesen(uint16_t handle, void* buf, uint16_t n, uint16_t& gelesen) {
   gelesen = 0;
@@ -39,7 +43,9 @@ uint16_t DateiBeschreiben(uint16_t handle, const void* buf, uint16_t n, uint16_t
   return deliver(machine().write(handle, data), geschrieben);
 }
 
-uint16_t DateiLoeschen(std::string_view name) { return machine().deleteFile(name); }
+uint16_t DateiLoeschen(std::string_view name) {
+  return machine().deleteFile(name);
+}
 
 uint16_t DateiZeigerSetzen(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& pos) {
   return deliver(machine().seek(handle, offset, origin), pos);

@@ -135,7 +135,8 @@ TEST_F(DosFiles, HiddenAndSystemAreStoredAndFilterSearches) {
   EXPECT_EQ(names(0), "PLAIN.TXT ");
   EXPECT_EQ(names(kAttrHidden), "HIDDEN.TXT PLAIN.TXT ");
   EXPECT_EQ(names(kAttrDirectory), "PLAIN.TXT SUB ");
-  EXPECT_EQ(names(kAttrHidden | kAttrSystem | kAttrDirectory), "HIDDEN.TXT PLAIN.TXT SUB SYSTEM.TXT ");
+  EXPECT_EQ(names(kAttrHidden | kAttrSystem | kAttrDirectory),
+            "HIDDEN.TXT PLAIN.TXT SUB SYSTEM.TXT ");
   EXPECT_EQ(names(kAttrVolume), "");
 }
 
@@ -156,7 +157,8 @@ TEST_F(DosFiles, SearchRecordsAndDotEntries) {
   EXPECT_EQ(dos.findNext(copy), kErrNoMoreFiles);
 
   std::string all;
-  for (uint16_t e = dos.findFirst("C:\\SUB\\*.*", kAttrDirectory, rec); e == 0; e = dos.findNext(rec))
+  for (uint16_t e = dos.findFirst("C:\\SUB\\*.*", kAttrDirectory, rec); e == 0;
+       e = dos.findNext(rec))
     all += std::string(rec.name()) + " ";
   EXPECT_EQ(all, ". .. A.TXT B.DOC ");
   EXPECT_EQ(dos.findFirst("C:\\*.*", kAttrDirectory, rec), 0);
@@ -206,9 +208,9 @@ TEST_F(DosFiles, ClockEnvironmentAndSettings) {
   moment.tm_mday = 1;
   moment.tm_hour = 12;
   dos.clock().freeze(moment);
-  EXPECT_EQ(dos.clock().date().year, 1994);
-  EXPECT_EQ(dos.clock().date().weekday, 6);  // Saturday
-  EXPECT_EQ(dos.clock().time().hour, 12);
+  EXPECT_EQ(dos.getDate().year, 1994);
+  EXPECT_EQ(dos.getDate().weekday, 6);  // Saturday
+  EXPECT_EQ(dos.getTime().hour, 12);
   EXPECT_FALSE(dos.clock().setDate(1979, 12, 31));
   EXPECT_FALSE(dos.clock().setDate(1995, 2, 29));
   EXPECT_TRUE(dos.clock().setDate(1996, 2, 29));

@@ -10,12 +10,18 @@ TEST(DosName, NormalizesProgramNames) {
     const char* in;
     const char* out;  // nullptr: refused
   } cases[] = {
-      {"readme.txt", "README.TXT"},       {"LONGFILENAME.TEXT", "LONGFILE.TEX"},
-      {"FILE.", "FILE"},                  {"a", "A"},
-      {"\x84rger.txt", "\x8ERGER.TXT"},   {"A.B.C", nullptr},
-      {".HIDDEN", nullptr},               {"A B", nullptr},
-      {"A|B", nullptr},                   {"*.TXT", nullptr},
-      {"", nullptr},                      {"A\x01", nullptr},
+      {"readme.txt", "README.TXT"},
+      {"LONGFILENAME.TEXT", "LONGFILE.TEX"},
+      {"FILE.", "FILE"},
+      {"a", "A"},
+      {"\x84rger.txt", "\x8ERGER.TXT"},
+      {"A.B.C", nullptr},
+      {".HIDDEN", nullptr},
+      {"A B", nullptr},
+      {"A|B", nullptr},
+      {"*.TXT", nullptr},
+      {"", nullptr},
+      {"A\x01", nullptr},
   };
   for (const auto& c : cases) {
     auto got = normalizeDosName(c.in);
@@ -31,7 +37,10 @@ TEST(DosName, NormalizesProgramNames) {
 
 TEST(DosName, HostEntriesMustBeStrict83) {
   EXPECT_EQ(*dosNameOfHostEntry("lxdos.exe"), "LXDOS.EXE");
-  EXPECT_EQ(*dosNameOfHostEntry("gr\xC3\xB6\xC3\x9F" "e.txt"), "GR\x99\xE1" "E.TXT");
+  EXPECT_EQ(*dosNameOfHostEntry("gr\xC3\xB6\xC3\x9F"
+                                "e.txt"),
+            "GR\x99\xE1"
+            "E.TXT");
   for (const char* invisible : {"longfilename.txt", "a.tar.gz", ".profile", "x.html", "a b",
                                 "\xE2\x82\xAC.txt", "\xFF\xFE", "name."})
     EXPECT_FALSE(dosNameOfHostEntry(invisible)) << invisible;
@@ -44,10 +53,12 @@ TEST(DosName, WildcardMasksMatchLikeDos) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "README.TXT", true},  {"*.*", "README", true},     {"*.TXT", "A.TXT", true},
-      {"*.TXT", "A.DOC", false},    {"A?.*", "AB.C", true},      {"A?.*", "A.C", true},
-      {"A?.*", "ABC.C", false},     {"*", "README", true},       {"*", "README.TXT", false},
-      {"R*ME.TXT", "README.TXT", true}, {"????????.???", "X.Y", true}, {"lx*.exe", "LXDOS.EXE", true},
+      {"*.*", "README.TXT", true},   {"*.*", "README", true},
+      {"*.TXT", "A.TXT", true},      {"*.TXT", "A.DOC", false},
+      {"A?.*", "AB.C", true},        {"A?.*", "A.C", true},
+      {"A?.*", "ABC.C", false},      {"*", "README", true},
+      {"*", "README.TXT", false},    {"R*ME.TXT", "README.TXT", true},
+      {"????????.???", "X.Y", true}, {"lx*.exe", "LXDOS.EXE", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(fcbMatches(toFcbName(c.mask), toFcbName(c.name)), c.match) << c.mask << " " << c.name;

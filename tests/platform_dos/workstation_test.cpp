@@ -75,7 +75,8 @@ TEST(Workstation, LoadedDrivesResolve) {
   tree.write("ws/disks/disk1/install.exe", "MZ");
   auto ws = Workstation::open(tree.path("ws"));
   ASSERT_TRUE(ws);
-  tree.write("ws/NET.CFG", "DRIVE A: = disks/disk1\nPROGRAM LXINSTALL = A:\\INSTALL.EXE\nSET LXTEST = 1\n");
+  tree.write("ws/NET.CFG",
+             "DRIVE A: = disks/disk1\nPROGRAM LXINSTALL = A:\\INSTALL.EXE\nSET LXTEST = 1\n");
   Dos dos;
   ws->loadInto(dos, "LXINSTALL");
   EXPECT_EQ(dos.programPath(), "A:\\INSTALL.EXE");
@@ -87,7 +88,8 @@ TEST(Workstation, AnyContentParsesWithoutFault) {
   std::mt19937 rng(7);
   for (int round = 0; round < 200; ++round) {
     std::string text(rng() % 3000, '\0');
-    for (auto& c : text) c = static_cast<char>("MAP ROOT F:=\\SYS:\n;#"[rng() % 20] ^ (rng() % 8 == 0 ? rng() : 0));
+    for (auto& c : text)
+      c = static_cast<char>("MAP ROOT F:=\\SYS:\n;#"[rng() % 20] ^ (rng() % 8 == 0 ? rng() : 0));
     auto cfg = parseNetCfg(text, "/base");
     for (const auto& d : cfg.drives) EXPECT_LT(d.drive, 26);
   }

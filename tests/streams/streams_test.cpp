@@ -85,7 +85,8 @@ TEST_F(Streams, ReadingPastTheEndGivesZerosAndReadError) {
     TBufStream b;
     TDosStream d;
     TDosStream& s = buffered ? b : d;
-    ASSERT_TRUE(buffered ? b.Init("C:\\FOUR.DAT", stOpenRead, 3) : d.Init("C:\\FOUR.DAT", stOpenRead));
+    ASSERT_TRUE(buffered ? b.Init("C:\\FOUR.DAT", stOpenRead, 3)
+                         : d.Init("C:\\FOUR.DAT", stOpenRead));
     uint8_t buf[10];
     std::memset(buf, 0xEE, sizeof buf);
     s.Read(buf, 10);
@@ -180,10 +181,13 @@ TEST_F(Streams, LineReader) {
   } cases[] = {
       {"one\r\ntwo\nlast", {"one", "two", "last"}},
       {"a\n\nb\n", {"a", "", "b"}},
-      {"before\x1A" "after\n", {"before"}},
+      {"before\x1A"
+       "after\n",
+       {"before"}},
       {"x\n\x1A", {"x"}},
       {"", {}},
-      {std::string(600, 'L') + "\n", {std::string(250, 'L'), std::string(250, 'L'), std::string(100, 'L')}},
+      {std::string(600, 'L') + "\n",
+       {std::string(250, 'L'), std::string(250, 'L'), std::string(100, 'L')}},
       {std::string(250, 'E') + "\r\nnext", {std::string(250, 'E'), "next"}},
   };
   for (const auto& c : cases) {

@@ -10,7 +10,9 @@
 
 namespace lx::dos {
 
-Dos::Dos(DosConfig config) : config_(std::move(config)) { openStandardHandles(); }
+Dos::Dos(DosConfig config) : config_(std::move(config)) {
+  openStandardHandles();
+}
 
 Dos::~Dos() = default;
 
@@ -38,7 +40,9 @@ std::optional<DriveMapping> Dos::driveMapping(uint8_t drive) const {
   return drives_[drive];
 }
 
-void Dos::setVolumeResolver(VolumeResolver resolver) { volumeResolver_ = std::move(resolver); }
+void Dos::setVolumeResolver(VolumeResolver resolver) {
+  volumeResolver_ = std::move(resolver);
+}
 
 DosResult<uint8_t> Dos::selectDrive(uint8_t drive) {
   if (drive < drives_.size() && drives_[drive]) currentDrive_ = drive;

@@ -37,9 +37,9 @@ struct DosConfig {
   uint8_t versionMinor = 22;
   uint16_t countryCode = 49;
   bool sharePresent = false;
-  uint16_t handleLimit = 20;             // FILES= / the PSP's handle table
-  std::string programPath;               // e.g. "C:\LUMAREX\LXDOS.EXE"
-  std::array<int, 5> standardFds = {0, 1, 2, -1, -1};  // host fds; -1 = NUL device
+  uint16_t handleLimit = 20;                                     // FILES= / the PSP's handle table
+  std::string programPath;                                       // e.g. "C:\LUMAREX\LXDOS.EXE"
+  std::array<int, 5> standardFds = {0, 1, 2, -1, -1};            // host fds; -1 = NUL device
   std::vector<std::pair<std::string, std::string>> environment;  // CP437 name, value
 };
 
@@ -48,8 +48,8 @@ struct DriveMapping {
   std::string hostRoot;
   std::string server;
   std::string volume;
-  std::vector<std::string> rootParts;  // below the volume root (NetWare only)
-  std::vector<std::string> startParts; // current directory right after mapping
+  std::vector<std::string> rootParts;   // below the volume root (NetWare only)
+  std::vector<std::string> startParts;  // current directory right after mapping
   bool network() const { return !volume.empty(); }
 
   static DriveMapping host(std::string dir) {
@@ -163,7 +163,9 @@ class Dos {
   // Function 36h (drive 0 = default, 1 = A:).
   DosResult<DiskFree> diskFree(uint8_t drive = 0) const;
 
-  // Machine clock (2Ah-2Dh), settings and environment.
+  // Machine clock (2Ah-2Dh; tests freeze it through clock()), settings and environment.
+  DosDate getDate() const { return clock_.date(); }
+  DosTime getTime() const { return clock_.time(); }
   MachineClock& clock() { return clock_; }
   const MachineClock& clock() const { return clock_; }
   DosVersion version() const { return {config_.versionMajor, config_.versionMinor}; }

@@ -41,7 +41,9 @@ FallbackStore& fallback() {
   return store;
 }
 
-bool noXattrSupport(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
+bool noXattrSupport(int err) {
+  return err == ENOTSUP || err == EOPNOTSUPP;
+}
 
 std::optional<uint8_t> storedBits(const std::string& hostPath, const struct stat& st) {
   uint8_t b = 0;
@@ -81,8 +83,7 @@ uint16_t storeAttributes(const std::string& hostPath, uint8_t attr) {
   if (!readOnly && wanted != mode && ::chmod(hostPath.c_str(), wanted) != 0)
     return kErrAccessDenied;
   if (uint16_t err = writeBits(hostPath, st, static_cast<uint8_t>(attr & kStoredBits))) return err;
-  if (readOnly && wanted != mode && ::chmod(hostPath.c_str(), wanted) != 0)
-    return kErrAccessDenied;
+  if (readOnly && wanted != mode && ::chmod(hostPath.c_str(), wanted) != 0) return kErrAccessDenied;
   return kErrNone;
 }
 

@@ -6,11 +6,14 @@ namespace lx::dos {
 
 uint16_t dosErrorFromErrno(int err, uint16_t missing) {
   switch (err) {
-    case 0: return kErrNone;
-    case ENOENT: return missing;
+    case 0:
+      return kErrNone;
+    case ENOENT:
+      return missing;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return kErrPathNotFound;
+    case ELOOP:
+      return kErrPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -18,15 +21,22 @@ uint16_t dosErrorFromErrno(int err, uint16_t missing) {
     case EEXIST:
     case ENOTEMPTY:
     case EBUSY:
-    case EINVAL: return kErrAccessDenied;
+    case EINVAL:
+      return kErrAccessDenied;
     case EMFILE:
-    case ENFILE: return kErrTooManyOpenFiles;
-    case EBADF: return kErrInvalidHandle;
-    case ENOMEM: return kErrInsufficientMemory;
+    case ENFILE:
+      return kErrTooManyOpenFiles;
+    case EBADF:
+      return kErrInvalidHandle;
+    case ENOMEM:
+      return kErrInsufficientMemory;
     case ENOSPC:
-    case EDQUOT: return kErrDiskFull;
-    case EXDEV: return kErrNotSameDevice;
-    default: return kErrGeneralFailure;
+    case EDQUOT:
+      return kErrDiskFull;
+    case EXDEV:
+      return kErrNotSameDevice;
+    default:
+      return kErrGeneralFailure;
   }
 }
 

@@ -52,8 +52,8 @@ bool isRegularFd(int fd) {
 
 void Dos::openStandardHandles() {
   handles_.assign(config_.handleLimit, nullptr);
-  static constexpr uint8_t kAccess[5] = {kAccessRead, kAccessWrite, kAccessWrite,
-                                         kAccessReadWrite, kAccessWrite};
+  static constexpr uint8_t kAccess[5] = {kAccessRead, kAccessWrite, kAccessWrite, kAccessReadWrite,
+                                         kAccessWrite};
   for (size_t i = 0; i < 5 && i < handles_.size(); ++i) {
     int fd = config_.standardFds[i];
     handles_[i] = fd < 0 ? nullDevice(kAccess[i]) : hostStream(fd, fd, kAccess[i]);

@@ -76,10 +76,14 @@ char upperDosChar(char c) {
   auto b = static_cast<unsigned char>(c);
   if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
   switch (b) {
-    case 0x81: return static_cast<char>(0x9A);  // ü
-    case 0x84: return static_cast<char>(0x8E);  // ä
-    case 0x94: return static_cast<char>(0x99);  // ö
-    default: return c;
+    case 0x81:
+      return static_cast<char>(0x9A);  // ü
+    case 0x84:
+      return static_cast<char>(0x8E);  // ä
+    case 0x94:
+      return static_cast<char>(0x99);  // ö
+    default:
+      return c;
   }
 }
 

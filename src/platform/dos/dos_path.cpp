@@ -6,7 +6,9 @@ namespace lx::dos {
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 std::vector<std::string> splitParts(std::string_view rest) {
   std::vector<std::string> parts;
@@ -44,7 +46,8 @@ DosResult<DosPath> parseDosPath(std::string_view path) {
     if (d < 'A' || d > 'Z') return DosResult<DosPath>::fail(kErrInvalidDrive);
     p.drive = d - 'A';
     rest = path.substr(2);
-  } else if (colon != std::string_view::npos && (firstSep == std::string_view::npos || firstSep > 0)) {
+  } else if (colon != std::string_view::npos &&
+             (firstSep == std::string_view::npos || firstSep > 0)) {
     std::string_view prefix = path.substr(0, colon);
     size_t sep = prefix.find_first_of("\\/");
     std::string_view server = sep == std::string_view::npos ? "" : prefix.substr(0, sep);

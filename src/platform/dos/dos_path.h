@@ -16,10 +16,10 @@ inline constexpr size_t kMaxDosPath = 127;
 struct DosPath {
   enum class Kind { Drive, NetWare };
   Kind kind = Kind::Drive;
-  int drive = -1;            // 0 = A:; -1 = the current drive
-  std::string server;        // NetWare: "FS1" in "FS1\SYS:..."; empty for "SYS:..."
-  std::string volume;        // NetWare: upper-case volume name
-  bool absolute = false;     // starts at the root (always for NetWare paths)
+  int drive = -1;                  // 0 = A:; -1 = the current drive
+  std::string server;              // NetWare: "FS1" in "FS1\SYS:..."; empty for "SYS:..."
+  std::string volume;              // NetWare: upper-case volume name
+  bool absolute = false;           // starts at the root (always for NetWare paths)
   std::vector<std::string> parts;  // raw components, "." and ".." included
 };
 

@@ -69,7 +69,9 @@ uint16_t Dos::findFirst(std::string_view mask, uint8_t attr, SearchRecord& rec) 
   return continueSearch(rec);
 }
 
-uint16_t Dos::findNext(SearchRecord& rec) { return continueSearch(rec); }
+uint16_t Dos::findNext(SearchRecord& rec) {
+  return continueSearch(rec);
+}
 
 uint16_t Dos::continueSearch(SearchRecord& rec) {
   uint8_t* r = rec.reserved();

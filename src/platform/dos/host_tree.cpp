@@ -52,8 +52,7 @@ std::optional<HostEntry> admit(const std::string& root, const std::string& dir,
   if (::lstat(path.c_str(), &e.st) != 0) return std::nullopt;
   if (S_ISLNK(e.st.st_mode)) {
     auto real = realPathOf(path);
-    if (!real || !insideRoot(root, *real) || ::stat(real->c_str(), &e.st) != 0)
-      return std::nullopt;
+    if (!real || !insideRoot(root, *real) || ::stat(real->c_str(), &e.st) != 0) return std::nullopt;
     path = *real;
   }
   if (!S_ISREG(e.st.st_mode) && !S_ISDIR(e.st.st_mode)) return std::nullopt;

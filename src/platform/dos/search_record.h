@@ -26,7 +26,9 @@ class SearchRecord {
   uint8_t attribute() const { return bytes_[kAttrOffset]; }
   uint16_t time() const { return word(kTimeOffset); }
   uint16_t date() const { return word(kDateOffset); }
-  uint32_t size() const { return static_cast<uint32_t>(word(kSizeOffset) | (word(kSizeOffset + 2) << 16)); }
+  uint32_t size() const {
+    return static_cast<uint32_t>(word(kSizeOffset) | (word(kSizeOffset + 2) << 16));
+  }
   std::string_view name() const {
     const char* p = reinterpret_cast<const char*>(bytes_.data() + kNameOffset);
     return {p, ::strnlen(p, kNameSize)};
@@ -42,7 +44,8 @@ class SearchRecord {
   // Cut to 12 characters; the rest of the field is zero.
   void setName(std::string_view n) {
     std::memset(bytes_.data() + kNameOffset, 0, kNameSize);
-    std::memcpy(bytes_.data() + kNameOffset, n.data(), n.size() < kNameSize ? n.size() : kNameSize - 1);
+    std::memcpy(bytes_.data() + kNameOffset, n.data(),
+                n.size() < kNameSize ? n.size() : kNameSize - 1);
   }
 
   uint8_t* reserved() { return bytes_.data(); }
@@ -51,7 +54,9 @@ class SearchRecord {
   const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
 
  private:
-  uint16_t word(size_t at) const { return static_cast<uint16_t>(bytes_[at] | (bytes_[at + 1] << 8)); }
+  uint16_t word(size_t at) const {
+    return static_cast<uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
+  }
   void setWord(size_t at, uint16_t v) {
     bytes_[at] = static_cast<uint8_t>(v);
     bytes_[at + 1] = static_cast<uint8_t>(v >> 8);

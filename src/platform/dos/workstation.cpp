@@ -113,7 +113,8 @@ class Parser {
     auto v = dosText(value);
     if (!v) return;
     size_t sp = v->find_first_of(" \t");
-    WorkstationServer s{upperDos(v->substr(0, sp)), sp == std::string::npos ? "" : trim(v->substr(sp))};
+    WorkstationServer s{upperDos(v->substr(0, sp)),
+                        sp == std::string::npos ? "" : trim(v->substr(sp))};
     if (s.name.empty() || s.name.size() > 47) return warn("bad server name");
     cfg_.servers.push_back(std::move(s));
   }
@@ -200,7 +201,8 @@ std::optional<Workstation> Workstation::open(const std::string& dir, std::string
   Workstation ws(dir);
   if (!ensureDirs(dir) || !ensureDirs(ws.windowsDirectory()) ||
       !ensureDir(ws.driveCDirectory() + "/LUMAREX") || !ensureDir(ws.shellStateDirectory())) {
-    if (error) *error = "cannot create the workstation directory " + dir + ": " + std::strerror(errno);
+    if (error)
+      *error = "cannot create the workstation directory " + dir + ": " + std::strerror(errno);
     return std::nullopt;
   }
   struct stat st {};
