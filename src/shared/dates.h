@@ -39,6 +39,10 @@ Word PackTime(int hours, int minutes, int seconds);
 // Counts are clamped to 0 ... 2^32 - 1 (1 January 1970 ... 7 February 2106).
 DateFields SecondsToFields(int64_t seconds);
 
+// The DOS date and time (the machine clock of the DOS services) in packed form.
+Word TodayPacked();
+Word NowPacked();
+
 // Texts: weekday by TWochenTag (Monday first), month by number 1..12.
 std::string_view WeekDayShort(TWochenTag d);  // "Mo"
 std::string_view WeekDayName(TWochenTag d);   // "Montag"
