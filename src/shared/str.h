@@ -108,6 +108,16 @@ Str<255> operator+(const Str<N>& a, std::string_view b) {
   r.append(b);
   return r;
 }
+template <size_t N>
+Str<255> operator+(std::string_view a, const Str<N>& b) {
+  Str<255> r(a);
+  r.append(b);
+  return r;
+}
+template <size_t N, size_t M>
+Str<255> operator+(const Str<N>& a, const Str<M>& b) {
+  return a + std::string_view(b);
+}
 
 using String = Str<255>;
 using TStri = String;  // StrLen of the original is size() here.

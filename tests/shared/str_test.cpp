@@ -24,6 +24,7 @@ TEST(Str, AssignmentAndAppendCutToCapacity) {
   String big(std::string(300, 'x'));
   EXPECT_EQ(big.size(), 255u);
   EXPECT_EQ((big + "more").size(), 255u);
+  EXPECT_EQ(std::string_view("a") + Str05("b") + Str10("c") + "d", "abcd");
   Str01 one = static_cast<const char*>(nullptr);
   EXPECT_TRUE(one.empty());
 }
