@@ -81,12 +81,18 @@ void FaxService::openSession(const server::Request& request, api::FaxPacket& rep
     sessions_.erase(previous);
   }
   std::weak_ptr<FaxService> self = weak_from_this();
-  uint16_t socket = context_.dispatcher.registerDynamicSocket(
-      [self](const server::Request& r) -> std::optional<server::Reply> {
-        if (auto service = self.lock()) return service->handle(r);
-        return std::nullopt;
-      },
-      server::SocketOptions{std::chrono::milliseconds(0)});
+  server::Handler handler = [self](const server::Request& r) -> std::optional<server::Reply> {
+    if (auto service = self.lock()) return service->handle(r);
+    return std::nullopt;
+  };
+  uint16_t socket = 0;
+  for (int tries = 0; tries <= kLastSessionSocket - kFirstSessionSocket && socket == 0; ++tries) {
+    uint16_t candidate = nextSessionSocket_;
+    nextSessionSocket_ = candidate == kLastSessionSocket ? kFirstSessionSocket : candidate + 1;
+    if (context_.dispatcher.registerSocket(candidate, handler,
+                                           server::SocketOptions{std::chrono::milliseconds(0)}))
+      socket = candidate;
+  }
   if (socket == 0) return;  // no free socket: the client stays on the main socket
   sessions_[station] = socket;
   uint8_t bytes[2];

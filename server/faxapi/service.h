@@ -19,6 +19,10 @@ namespace lx::faxapi {
 
 inline constexpr uint16_t kFaxApiSocket = 0x8511;
 inline constexpr std::chrono::seconds kReplayWindow{60};
+// Session sockets: a client uses the same number on its side, so they lie far from the
+// low dynamic numbers that a workstation's own sockets (the shell's) start with.
+inline constexpr uint16_t kFirstSessionSocket = 0x6000;
+inline constexpr uint16_t kLastSessionSocket = 0x6FFF;
 
 class FaxService : public std::enable_shared_from_this<FaxService> {
  public:
@@ -47,6 +51,7 @@ class FaxService : public std::enable_shared_from_this<FaxService> {
   FaxApi api_;
   std::map<StationKey, uint16_t> sessions_;  // station (socket 0) -> its session socket
   std::vector<uint16_t> closed_;              // session sockets still to unregister
+  uint16_t nextSessionSocket_ = kFirstSessionSocket;
   std::map<std::pair<StationKey, uint16_t>, LastRequest> last_;  // per station and socket
 };
 

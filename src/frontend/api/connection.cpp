@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "frontend/api/server_lookup.h"
 #include "platform/ipx/address.h"
 
 namespace lx::api {
@@ -50,6 +51,15 @@ Connection& connection() { return gConnection; }
 void installIpxDriver(ipx::Driver* driver) { gDriver = driver; }
 
 void setExitPath(ExitPath path) { gExitPath = path ? path : defaultExitPath; }
+
+bool Connect(std::string_view serverName) {
+  Connection& c = gConnection;
+  c.replyPointer = &c.reply;
+  c.serverName = std::string(serverName.substr(0, kServerNameMax));
+  std::array<uint8_t, kAddressSize> address{};
+  if (LookupServerAddress(c.serverName, kFaxApiObjectType, address) != 0) return false;
+  return ConnectAddress(address);
+}
 
 bool ConnectAddress(std::span<const uint8_t, kAddressSize> address) {
   Connection& c = gConnection;

@@ -1,0 +1,140 @@
+#include "live_server.h"
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "frontend/api/connection.h"
+#include "frontend/api/server_lookup.h"
+
+namespace lx::api::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint16_t freeUdpPort() {
+  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+pid_t spawn(const std::vector<std::string>& args, const fs::path& log) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    FILE* out = std::fopen(log.c_str(), "a");
+    if (out) {
+      ::dup2(fileno(out), 1);
+      ::dup2(fileno(out), 2);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+LiveServer::LiveServer() {
+  std::string pattern = (fs::temp_directory_path() / "lx-live-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+  dir_ = pattern;
+  fs::path pw = dir_ / "password";
+  std::ofstream(pw) << kPassword << "\n";
+  ::chmod(pw.c_str(), 0600);
+  std::string srv = (dir_ / "srv").string();
+  if (runTool({"init", srv, "--fax-name", kFaxName, "--demo-user", kUser,
+               "--supervisor-password-file", pw.string(), "--demo-password-file",
+               pw.string()}) != 0 ||
+      runTool({"user", "rights", kUser, "6", "--data", srv}) != 0)
+    throw std::runtime_error("lxserver init failed: " + readFile(dir_ / "log"));
+  port_ = freeUdpPort();
+  pid_ = spawn({std::string(LX_BIN_DIR) + "/lxserver", "run", "--data", srv, "--address",
+                "127.0.0.1", "--port", std::to_string(port_)},
+               dir_ / "log");
+  waitUntilServing();
+}
+
+LiveServer::~LiveServer() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (std::getenv("LX_SHOW_SERVER_LOG")) std::fputs(readFile(dir_ / "log").c_str(), stderr);
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+int LiveServer::runTool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{std::string(LX_BIN_DIR) + "/lxserver"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  pid_t pid = spawn(argv, dir_ / "log");
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void LiveServer::waitUntilServing() {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (readFile(dir_ / "log").find("fax API on socket") != std::string::npos) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  throw std::runtime_error("lxserver did not start: " + readFile(dir_ / "log"));
+}
+
+ipx::Address LiveServer::address(uint16_t socket) const {
+  return ipx::Address{{}, ipx::nodeFor(0x7F000001, port_), socket};
+}
+
+Station::Station(const ipx::Address& fileServer, ipx::DriverClock clock)
+    : fileServer_(fileServer) {
+  ipx::Endpoint endpoint;
+  std::string error = endpoint.open(ipx::EndpointConfig{});
+  if (!error.empty()) throw std::runtime_error(error);
+  driver_.emplace(std::move(endpoint), std::move(clock));
+  shell_.emplace(*driver_, "");
+  installIpxDriver(&*driver_);
+  installNetWareShell(&*shell_);
+}
+
+Station::~Station() {
+  installNetWareShell(nullptr);
+  installIpxDriver(nullptr);
+  connection().ipx = nullptr;
+}
+
+bool Station::login(const std::string& user, const std::string& password) {
+  uint8_t completion = 0;
+  uint8_t id = shell_->attach("FS1", fileServer_, completion);
+  if (id == 0) return false;
+  return shell_->login(id, user, password) == 0;
+}
+
+}  // namespace lx::api::test
