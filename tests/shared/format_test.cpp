@@ -21,8 +21,6 @@ void expectAll(const std::vector<Case>& cases) {
     EXPECT_EQ(std::string_view(FormatText(c.format, c.args)), c.expected) << c.format;
 }
 
-const String kNilString;  // address passed as a nil pointer below
-
 TEST(FormatStr, WidthFillAndAlignment) {
   expectAll({
       {"%5d", {-42}, "  -42"},
@@ -57,7 +55,6 @@ TEST(FormatStr, StringSlots) {
       {"%1#%s %0#%s", {"A", "B"}, "B A"},
       {"%1#%s%s%0#%s", {"A", "B", "C"}, "BCA"},
   });
-  (void)kNilString;
 }
 
 TEST(FormatStr, RepeatAndColumnDirectives) {
