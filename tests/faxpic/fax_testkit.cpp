@@ -1,10 +1,15 @@
 #include "fax_testkit.h"
 
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -265,6 +270,89 @@ size_t whiteLinesAfterPage(const Bytes& mh, int eols) {
   size_t last = mh.size() - 1 - static_cast<size_t>(fill / 8);
   if (last < mh.size()) fill += std::countr_zero(mh[last]);
   return static_cast<size_t>(fill >= 4 ? eols - 1 : eols - 2);
+}
+
+}  // namespace lx::faxpic::testkit
+
+namespace lx::faxpic::testkit {
+
+namespace {
+
+std::vector<char*> argvOf(std::vector<std::string>& strings) {
+  std::vector<char*> v;
+  for (std::string& s : strings) v.push_back(s.data());
+  v.push_back(nullptr);
+  return v;
+}
+
+// Waits for the child, reading what it writes to `fd` until it closes.
+FaxpicRun::Result collect(pid_t pid, int fd) {
+  FaxpicRun::Result r;
+  uint8_t buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;  // a pseudo-terminal reports EIO once the child has gone
+    r.output.insert(r.output.end(), buf, buf + n);
+  }
+  ::close(fd);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  return r;
+}
+
+}  // namespace
+
+FaxpicRun::FaxpicRun() : driveC_(workstation_.path() / "C") {
+  std::filesystem::create_directories(driveC_);
+}
+
+FaxpicRun::Result FaxpicRun::run(const std::vector<std::string>& args, bool onTerminal) const {
+  return start(args, onTerminal, 0);
+}
+
+FaxpicRun::Result FaxpicRun::runWithFileLimit(const std::vector<std::string>& args,
+                                              size_t maxFileBytes) const {
+  return start(args, false, maxFileBytes);
+}
+
+FaxpicRun::Result FaxpicRun::start(const std::vector<std::string>& args, bool onTerminal,
+                                   size_t maxFileBytes) const {
+  std::vector<std::string> argv = {std::string(LX_BIN_DIR) + "/faxpic"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env = {"LX_WORKSTATION=" + workstation_.path().string(),
+                                  "PATH=/usr/bin:/bin", "HOME=" + workstation_.path().string()};
+  auto exec = [&] {
+    if (maxFileBytes > 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{maxFileBytes, maxFileBytes};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> a = argvOf(argv), e = argvOf(env);
+    ::execve(a[0], a.data(), e.data());
+    ::_exit(127);
+  };
+  int fd = -1;
+  pid_t pid = -1;
+  if (onTerminal) {
+    termios raw{};
+    ::cfmakeraw(&raw);  // no line-end translation: the test sees the bytes written
+    pid = ::forkpty(&fd, nullptr, &raw, nullptr);
+    if (pid == 0) exec();
+  } else {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    pid = ::fork();
+    if (pid == 0) {
+      ::dup2(pipeFds[1], 1);
+      ::close(pipeFds[0]);
+      ::close(pipeFds[1]);
+      exec();
+    }
+    ::close(pipeFds[1]);
+    fd = pipeFds[0];
+  }
+  if (pid < 0) return {};
+  return collect(pid, fd);
 }
 
 }  // namespace lx::faxpic::testkit

@@ -107,3 +107,29 @@ namespace lx::faxpic::testkit {
 size_t whiteLinesAfterPage(const Bytes& mh, int eols);
 
 }  // namespace lx::faxpic::testkit
+
+namespace lx::faxpic::testkit {
+
+// The built faxpic run as a process on a workstation of its own (its drive C: is
+// workstation()/C), standard output to a file or, with `onTerminal`, a pseudo-terminal.
+class FaxpicRun {
+ public:
+  FaxpicRun();
+  const std::filesystem::path& driveC() const { return driveC_; }
+
+  struct Result {
+    int exitCode = -1;
+    Bytes output;
+  };
+  Result run(const std::vector<std::string>& args, bool onTerminal = false) const;
+  // Runs with files limited to `maxFileBytes`: writes beyond fail as on a full disk.
+  Result runWithFileLimit(const std::vector<std::string>& args, size_t maxFileBytes) const;
+
+ private:
+  Result start(const std::vector<std::string>& args, bool onTerminal, size_t maxFileBytes) const;
+
+  TempDir workstation_;
+  std::filesystem::path driveC_;
+};
+
+}  // namespace lx::faxpic::testkit

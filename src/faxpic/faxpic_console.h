@@ -1,0 +1,35 @@
+// faxpic's console output through the DOS standard output handle. On the console the
+// error and line counters are rewritten in place after every line; an output redirected
+// to a file or pipe gets plain lines only, with the final counts.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lx::dos {
+class Dos;
+}
+
+namespace lx::faxpic {
+
+class FaxpicConsole {
+ public:
+  explicit FaxpicConsole(dos::Dos& dos);
+
+  // True when standard output is the console device.
+  bool terminal() const { return terminal_; }
+  // Writes CP437 text.
+  void write(std::string_view text);
+
+  // The two counter labels; on the console the counters then follow them in place.
+  void startCounters();
+  void showCounters(uint64_t errors, uint64_t lines);
+  // The final counts and a line break.
+  void endCounters(uint64_t errors, uint64_t lines);
+
+ private:
+  dos::Dos& dos_;
+  bool terminal_;
+};
+
+}  // namespace lx::faxpic
