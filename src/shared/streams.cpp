@@ -1,6 +1,7 @@
 #include "shared/streams.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <span>
@@ -35,6 +36,11 @@ bool TDosStream::Init(std::string_view name, uint16_t mode) {
   Reset();
   FileName = name;
   Mode = mode;
+  // A longer name is refused rather than cut: the cut name could be another file.
+  if (name.size() > Str<79>::capacity()) {
+    Error(stError, dos::kErrPathNotFound);
+    return false;
+  }
   uint16_t dosBits = mode & stDOSBits;
   auto attempt = [&] {
     if ((dosBits >> 8) == 0x3C) return machine().create(FileName);
@@ -318,23 +324,26 @@ void TRecStream::Created() {
   Write(zero.get(), RecSize);
 }
 
-void TRecStream::ReadRec(int32_t n, void* buf) {
-  if (n < 1) {
-    std::memset(buf, 0, RecSize);
+bool TRecStream::SeekRec(int32_t n) {
+  int64_t offset = (static_cast<int64_t>(n) - 1) * RecSize;
+  if (n < 1 || offset > INT32_MAX) {
     if (Usable()) Error(stSeekError, 0);
+    return false;
+  }
+  Seek(static_cast<int32_t>(offset));
+  return true;
+}
+
+void TRecStream::ReadRec(int32_t n, void* buf) {
+  if (!SeekRec(n)) {
+    std::memset(buf, 0, RecSize);
     return;
   }
-  Seek((n - 1) * static_cast<int32_t>(RecSize));
   Read(buf, RecSize);
 }
 
 void TRecStream::WriteRec(int32_t n, const void* buf) {
-  if (n < 1) {
-    if (Usable()) Error(stSeekError, 0);
-    return;
-  }
-  Seek((n - 1) * static_cast<int32_t>(RecSize));
-  Write(buf, RecSize);
+  if (SeekRec(n)) Write(buf, RecSize);
 }
 
 int32_t TRecStream::RecCount() {

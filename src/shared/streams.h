@@ -168,6 +168,10 @@ class TRecStream : public TBufStream {
 
  protected:
   void Created() override;
+
+ private:
+  // Moves to record n; false (stSeekError) for a number before 1 or beyond 2 GB.
+  bool SeekRec(int32_t n);
 };
 
 // Reads a text file line by line.

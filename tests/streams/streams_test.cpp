@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,6 +50,17 @@ TEST_F(Streams, MissingFileWithRewriteIsCreated) {
   EXPECT_EQ(missing.Status, stError);
   EXPECT_EQ(missing.ErrorInfo, 2);
   EXPECT_EQ(missing.Handle, -1);
+  // 80 characters whose first 79 name an existing file: refused, not cut.
+  tree.mkdir("c/SUB");
+  tree.write("c/FILE.TX", "keep");
+  std::string cut = "C:\\SUB\\..\\";
+  for (int i = 0; i < 31; ++i) cut += ".\\";
+  cut += "FILE.TX";
+  ASSERT_EQ(cut.size(), 79u);
+  TDosStream tooLong;
+  EXPECT_TRUE(tooLong.Init(cut, stOpenRead));
+  EXPECT_FALSE(tooLong.Init(cut + "Z", stOpen));
+  EXPECT_EQ(tooLong.ErrorInfo, 3);
   TDosStream noDir;
   EXPECT_FALSE(noDir.Init("C:\\NODIR\\X.DAT", stOpenCreate));
   EXPECT_EQ(noDir.ErrorInfo, 3);
@@ -165,6 +177,9 @@ TEST_F(Streams, RecordFiles) {
   r.ReadRec(3, rec);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), 10), "ABCDEFGHIJ");
   r.ReadRec(0, rec);
+  EXPECT_EQ(r.Status, stSeekError);
+  r.Reset();
+  r.WriteRec(INT32_MAX, "ABCDEFGHIJ");
   EXPECT_EQ(r.Status, stSeekError);
   r.Done();
   EXPECT_EQ(tree.read("c/RECS.DAT").size(), 30u);
