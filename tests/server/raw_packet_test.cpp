@@ -1,0 +1,161 @@
+// Raw datagrams to a running lxserver: retransmissions and bad input.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+
+#include "platform/netware/login_crypto.h"
+#include "platform/netware/protocol.h"
+#include "tests/server/server_fixture.h"
+
+namespace lx::testing {
+namespace {
+
+class RawStation {
+ public:
+  explicit RawStation(const ipx::Address& server) : server_(server) {
+    EXPECT_EQ(endpoint_.open({"127.0.0.1", 0, {}}), "");
+  }
+
+  // Sends a shell frame from socket 4001h; returns the exact datagram sent.
+  std::vector<uint8_t> send(uint8_t sequence, uint8_t function, std::vector<uint8_t> payload) {
+    netware::Frame f;
+    f.sequence = sequence;
+    f.function = function;
+    f.payload = std::move(payload);
+    return sendData(netware::encodeFrame(f));
+  }
+
+  std::vector<uint8_t> sendData(const std::vector<uint8_t>& data, uint8_t type = 17) {
+    std::vector<uint8_t> packet(ipx::kHeaderSize + data.size());
+    ipx::Header h;
+    h.packetType = type;
+    h.destination = server_;
+    h.source.socket = 0x4001;
+    ipx::writeHeader(h, std::span<uint8_t>(packet).first<30>());
+    std::copy(data.begin(), data.end(), packet.begin() + 30);
+    EXPECT_TRUE(endpoint_.send(packet));
+    return packet;
+  }
+
+  void resend(std::vector<uint8_t> packet) { EXPECT_TRUE(endpoint_.send(packet)); }
+
+  // Raw bytes as one UDP datagram, not necessarily an IPX packet.
+  void sendBytes(const std::vector<uint8_t>& bytes) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(ipx::nodeIpv4(server_.node));
+    to.sin_port = htons(ipx::nodePort(server_.node));
+    ::sendto(endpoint_.fd(), bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to),
+             sizeof to);
+  }
+
+  std::optional<netware::Frame> reply(int waits = 100) {
+    for (int i = 0; i < waits; ++i) {
+      if (auto d = endpoint_.receive()) return netware::decodeFrame(d->data());
+      endpoint_.waitReadable(20);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  ipx::Address server_;
+  ipx::Endpoint endpoint_;
+};
+
+std::vector<uint8_t> text(std::vector<uint8_t> head, const std::string& s) {
+  head.push_back(static_cast<uint8_t>(s.size()));
+  head.insert(head.end(), s.begin(), s.end());
+  return head;
+}
+
+// Attaches and logs in with the shell's exchange, frame by frame.
+bool rawLogin(RawStation& raw, const std::string& user, const std::string& password) {
+  raw.send(1, netware::kFnAttach, {});
+  auto attached = raw.reply();
+  raw.send(2, netware::kFnLoginChallenge, text({}, user));
+  auto challenge = raw.reply();
+  if (!attached || !challenge || challenge->payload.size() != 56) return false;
+  const auto& p = challenge->payload;
+  netware::Salt salt{};
+  netware::Nonce nonce{};
+  std::copy_n(p.begin(), 16, salt.begin());
+  std::copy_n(p.begin() + 24, 32, nonce.begin());
+  auto key = netware::deriveKey(password, salt, {ipx::readBe32(&p[16]), ipx::readBe32(&p[20])});
+  if (!key) return false;
+  netware::Proof proof = netware::loginProof(*key, nonce, user);
+  raw.send(3, netware::kFnLoginProof, std::vector<uint8_t>(proof.begin(), proof.end()));
+  auto done = raw.reply();
+  return done && done->completion == 0;
+}
+
+std::string messageOf(netware::Shell& shell) {
+  std::vector<uint8_t> request = {1, 0, 0x01};
+  std::vector<uint8_t> reply(2 + 60);
+  reply[0] = 60;
+  EXPECT_EQ(shell.message(request, reply), 0);
+  return std::string(reinterpret_cast<const char*>(&reply[3]), reply[2]);
+}
+
+TEST_F(ServerTest, RetransmittedRequestGetsTheCachedReplyAndIsAppliedOnce) {
+  Station demo = station("DEMO", kDemoPassword);
+  auto target = static_cast<uint8_t>(demo.shell->state().connections[demo.id - 1]->number);
+  RawStation raw(server_);
+  ASSERT_TRUE(rawLogin(raw, "SUPERVISOR", kSupervisorPassword));
+
+  std::vector<uint8_t> payload = text({0x00, 1, target}, "once");
+  auto packet = raw.send(5, netware::kFnMessage, payload);
+  auto first = raw.reply();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->payload, (std::vector<uint8_t>{1, 0x00}));
+  raw.resend(packet);  // the reply was lost: the same datagram again
+  auto cached = raw.reply();
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->payload, (std::vector<uint8_t>{1, 0x00}));  // not FCh: not applied twice
+  raw.send(6, netware::kFnMessage, payload);  // a new request with the same content
+  auto second = raw.reply();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->payload, (std::vector<uint8_t>{1, 0xFC}));  // applied: the buffer is full
+
+  EXPECT_EQ(messageOf(*demo.shell), "once");
+  EXPECT_EQ(messageOf(*demo.shell), "");
+}
+
+TEST_F(ServerTest, BadDatagramsNeitherCrashNorStallTheServer) {
+  RawStation raw(server_);
+  ASSERT_TRUE(rawLogin(raw, "DEMO", kDemoPassword));
+  std::vector<uint8_t> big(600, 0x11);
+  raw.sendBytes({});
+  raw.sendBytes({0xFF});
+  raw.sendBytes(big);                                     // longer than an IPX packet
+  raw.sendBytes(std::vector<uint8_t>(30, 0x00));          // checksum 0000h
+  raw.sendData({}, 17);                                   // no frame at all
+  raw.sendData({0x01, 9, 0x10}, 17);                      // a short frame
+  raw.sendData({0x02, 9, 0x10, 0, 0, 0}, 17);             // a reply sent to the server
+  raw.sendData({0x01, 9, 0x10, 0, 0, 0}, 4);              // empty E3h request
+  raw.sendData({0x01, 9, 0x10, 0, 0, 3, 0x37, 0xFF, 0xFF}, 17);  // scan cut short
+  for (uint8_t f : {0x00, 0x7F, 0xFF}) raw.send(10, f, {});
+
+  // Every answer that came back is an error of its own kind; nothing else arrived.
+  std::vector<uint8_t> codes;
+  while (auto r = raw.reply(15)) codes.push_back(r->completion);
+  EXPECT_EQ(codes, (std::vector<uint8_t>{netware::kMalformed, netware::kMalformed,
+                                         netware::kUnknownFunction, netware::kUnknownFunction,
+                                         netware::kUnknownFunction}));
+
+  // A payload length past the data is refused as malformed.
+  raw.sendData({0x01, 11, 0x12, 0, 0x02, 0x00}, 17);
+  auto longer = raw.reply();
+  ASSERT_TRUE(longer);
+  EXPECT_EQ(longer->completion, netware::kMalformed);
+  // ... and the server still serves.
+  raw.send(12, netware::kFnServerTime, {});
+  auto time = raw.reply();
+  ASSERT_TRUE(time);
+  EXPECT_EQ(time->completion, 0);
+  EXPECT_EQ(time->payload.size(), 7u);
+}
+
+}  // namespace
+}  // namespace lx::testing
