@@ -2,12 +2,14 @@
 // markup and splitting routines. Input: byte 0 = FormatWidth, byte 1 = argument count
 // (mod 8); per argument a kind byte (odd: text with a length byte, 0x80 bit: nil text,
 // even: 4-byte number); the rest is the format.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shared/dates.h"
 #include "shared/format.h"
 #include "shared/paths.h"
 #include "shared/strings.h"
@@ -75,5 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(lx::LineOf(fmt, 2).size() <= 255);
   check(lx::JoinPath(fmt, fmt).size() <= 80);
   check(lx::DirOfPath(fmt).size() <= 80);
+
+  uint32_t word = 0;
+  for (size_t i = 0; i < 4 && i < fmt.size(); ++i)
+    word = (word << 8) | static_cast<uint8_t>(fmt[i]);
+  auto date = static_cast<lx::Word>(word);
+  check(lx::DateToStr(date, static_cast<lx::Word>(word >> 16)).size() <= 19);
+  auto n = static_cast<int32_t>(word % 50000);
+  int32_t back = lx::DayNumber(lx::DateOfDayNumber(n));
+  check(back == std::clamp<int32_t>(n, 1, 46751));
   return 0;
 }

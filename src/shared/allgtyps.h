@@ -220,6 +220,12 @@ constexpr Byte charOf(Word key) {
   return static_cast<Byte>(key & 0xFF);
 }
 
+// The menu text of any key code, as the cK constants carry it.
+inline Str<3> KeyText(Word key) {
+  const char bytes[3] = {'\x03', static_cast<char>(scanOf(key)), static_cast<char>(charOf(key))};
+  return Str<3>(std::string_view(bytes, 3));
+}
+
 // Keyboard shift state, first and second BIOS byte.
 inline constexpr Byte sb1_ShiftRechts = 0x01, sb1_ShiftLinks = 0x02, sb1_CtrlTaste = 0x04,
                       sb1_AltTaste = 0x08, sb1_Scrollock = 0x10, sb1_NumLock = 0x20,

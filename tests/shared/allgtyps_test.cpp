@@ -33,6 +33,12 @@ static_assert(cCtrlZ == std::string_view("\x03\x15\x1A", 3));
 static_assert(cAltP == std::string_view("\x03\x19\x00", 3));
 static_assert(ExtKRet != KRet && charOf(ExtKRet) == charOf(KRet));
 
+TEST(KeyCodes, KeyTextMatchesTheConstants) {
+  EXPECT_EQ(KeyText(KF10), cKF10);
+  EXPECT_EQ(KeyText(CtrlY), cCtrlY);
+  EXPECT_EQ(KeyText(0x0000), std::string_view("\x03\0\0", 3));
+}
+
 TEST(EventRec, FieldsShareTheEightBytesAtTheirOffsets) {
   EventRec key = EventRec::keyDown(KF10);
   EXPECT_EQ(key.kind(), evKeyDown);
