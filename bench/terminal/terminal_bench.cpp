@@ -1,6 +1,6 @@
 // Bytes the renderer writes for typical updates (counter "bytes"), the latency from a key
 // written into a pseudo-terminal to keyview's screen update coming back, and keyview's
-// CPU use while it waits for input (counter "cpu_ms_per_s").
+// CPU use and wakeups while it waits for input (counters "cpu_ms_per_s", "wakeups_per_s").
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -167,18 +166,20 @@ class Keyview {
     for (pollfd p{master_, POLLIN, 0}; poll(&p, 1, 200) > 0;)
       if (::read(master_, buf, sizeof buf) <= 0) break;
   }
-  // CPU time (user + system) of keyview so far, in clock ticks.
-  long cpuTicks() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream rest(all.substr(all.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-      if (i == 14) utime = std::stol(field);
-      if (i == 15) stime = std::stol(field);
-    }
-    return utime + stime;
+  // Time keyview has run on a CPU so far, in nanoseconds.
+  double cpuNanos() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/schedstat");
+    double ns = 0;
+    stat >> ns;
+    return ns;
+  }
+  // Times keyview gave up the CPU of its own accord (each blocking wait that slept).
+  long sleeps() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return 0;
   }
 
  private:
@@ -209,16 +210,19 @@ void BM_IdleCpu(benchmark::State& state) {
     state.SkipWithError("keyview did not start");
     return;
   }
-  double ms = 0;
+  double ns = 0;
+  long wakeups = 0;
   int seconds = 0;
   for (auto _ : state) {
-    long before = kv.cpuTicks();
+    double before = kv.cpuNanos();
+    long sleptBefore = kv.sleeps();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ms += static_cast<double>(kv.cpuTicks() - before) * 1000.0 /
-          static_cast<double>(sysconf(_SC_CLK_TCK));
+    ns += kv.cpuNanos() - before;
+    wakeups += kv.sleeps() - sleptBefore;
     ++seconds;
   }
-  state.counters["cpu_ms_per_s"] = ms / seconds;
+  state.counters["cpu_ms_per_s"] = ns / 1e6 / seconds;
+  state.counters["wakeups_per_s"] = static_cast<double>(wakeups) / seconds;
 }
 BENCHMARK(BM_IdleCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include "platform/terminal/text_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "shared/cp437.h"
@@ -39,8 +40,17 @@ void TextRenderer::render(const TextFrame& frame, std::string& out) {
     if (!noticeShown_) renderNotice(out);
     return;
   }
+  if (!sentValid_ || frame.blinkEnabled != sentBlink_) rawValid_ = false;
   if (!sentValid_) repaintAll(out);
-  for (int y = 0; y < kRows; ++y) renderRow(frame, y, out);
+  for (int y = 0; y < kRows; ++y) {
+    const uint8_t* row = frame.cells.data() + y * kColumns * 2;
+    uint8_t* raw = sentRaw_.data() + y * kColumns * 2;
+    if (rawValid_ && std::memcmp(row, raw, kColumns * 2) == 0) continue;
+    renderRow(frame, y, out);
+    std::memcpy(raw, row, kColumns * 2);
+  }
+  rawValid_ = true;
+  sentBlink_ = frame.blinkEnabled;
   renderCursor(frame, out);
 }
 

@@ -73,6 +73,10 @@ class TextRenderer {
   bool sentValid_ = false;
   bool noticeShown_ = false;
   std::array<Cell, kColumns * kRows> sent_{};
+  // The screen bytes behind sent_, to pass over unchanged rows quickly.
+  std::array<uint8_t, kScreenBytes> sentRaw_{};
+  bool rawValid_ = false;
+  bool sentBlink_ = true;
   // What the terminal's cursor and pen are now; -1 / false when unknown.
   int termX_ = -1;
   int termY_ = -1;
