@@ -138,6 +138,10 @@ TEST_F(DosFiles, HiddenAndSystemAreStoredAndFilterSearches) {
   EXPECT_EQ(names(kAttrHidden | kAttrSystem | kAttrDirectory),
             "HIDDEN.TXT PLAIN.TXT SUB SYSTEM.TXT ");
   EXPECT_EQ(names(kAttrVolume), "");
+  // Later changes show in the next search of the same directory.
+  ASSERT_EQ(dos.setAttributes("C:\\PLAIN.TXT", kAttrHidden), 0);
+  makeFile("C:\\LATER.TXT", "l");
+  EXPECT_EQ(names(0), "LATER.TXT ");
 }
 
 TEST_F(DosFiles, SearchRecordsAndDotEntries) {

@@ -20,6 +20,7 @@ void Dos::reset(DosConfig config) {
   config_ = std::move(config);
   handles_.clear();
   searchDirs_.clear();
+  listing_ = {};
   openStandardHandles();
 }
 

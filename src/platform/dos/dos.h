@@ -186,6 +186,7 @@ class Dos {
   void openStandardHandles();
   uint32_t directoryKey(const std::string& root, const std::string& dir);
   uint16_t continueSearch(SearchRecord& rec);
+  const std::vector<HostEntry>& searchListing(uint32_t key);
 
   DosConfig config_;
   std::array<std::optional<DriveMapping>, 26> drives_;
@@ -194,6 +195,12 @@ class Dos {
   VolumeResolver volumeResolver_;
   std::vector<std::shared_ptr<OpenFile>> handles_;
   std::vector<std::pair<std::string, std::string>> searchDirs_;  // (root, directory)
+  // The entries of the directory searched last, kept while its modification time stays.
+  struct Listing {
+    uint32_t key = 0;
+    struct timespec mtime {};
+    std::vector<HostEntry> entries;
+  } listing_;
   MachineClock clock_;
 };
 

@@ -73,31 +73,44 @@ uint16_t Dos::findNext(SearchRecord& rec) {
   return continueSearch(rec);
 }
 
-uint16_t Dos::continueSearch(SearchRecord& rec) {
-  uint8_t* r = rec.reserved();
-  if (!std::equal(std::begin(kMagic), std::end(kMagic), r + kMagicAt)) return kErrNoMoreFiles;
-  uint32_t key = readLe32(r + kKeyAt);
-  if (key == 0 || key > searchDirs_.size()) return kErrNoMoreFiles;
+const std::vector<HostEntry>& Dos::searchListing(uint32_t key) {
   const auto& [root, dir] = searchDirs_[key - 1];
-  FcbName mask;
-  std::copy(r + kMaskAt, r + kMaskAt + mask.size(), mask.begin());
-  uint8_t attr = r[0];
-
-  std::vector<HostEntry> entries;
+  struct stat dirStat {};
+  bool known = ::stat(dir.c_str(), &dirStat) == 0;
+  if (known && listing_.key == key && listing_.mtime.tv_sec == dirStat.st_mtim.tv_sec &&
+      listing_.mtime.tv_nsec == dirStat.st_mtim.tv_nsec)
+    return listing_.entries;
+  listing_.key = known ? key : 0;
+  listing_.mtime = dirStat.st_mtim;
+  listing_.entries.clear();
+  if (!known) return listing_.entries;
   if (dir != root) {
     for (const char* dots : {".", ".."}) {
       HostEntry e;
       e.dosName = dots;
       e.hostPath = dir;
-      if (::stat(dir.c_str(), &e.st) == 0) entries.push_back(e);
+      listing_.entries.push_back(e);
     }
   }
-  for (auto& e : listEntries(root, dir)) entries.push_back(std::move(e));
+  for (auto& e : listEntries(root, dir)) listing_.entries.push_back(std::move(e));
+  return listing_.entries;
+}
 
+uint16_t Dos::continueSearch(SearchRecord& rec) {
+  uint8_t* r = rec.reserved();
+  if (!std::equal(std::begin(kMagic), std::end(kMagic), r + kMagicAt)) return kErrNoMoreFiles;
+  uint32_t key = readLe32(r + kKeyAt);
+  if (key == 0 || key > searchDirs_.size()) return kErrNoMoreFiles;
+  FcbName mask;
+  std::copy(r + kMaskAt, r + kMaskAt + mask.size(), mask.begin());
+  uint8_t attr = r[0];
+
+  const std::vector<HostEntry>& entries = searchListing(key);
   size_t index = static_cast<size_t>(r[kIndexAt] | (r[kIndexAt + 1] << 8));
   for (size_t i = index; i < entries.size() && i < 0xFFFF; ++i) {
-    const HostEntry& e = entries[i];
+    HostEntry e = entries[i];
     if (!fcbMatches(mask, fcbOfEntry(e.dosName))) continue;
+    if (::stat(e.hostPath.c_str(), &e.st) != 0) continue;  // gone since the listing
     if (!searchAdmits(attr, attributesOf(e.hostPath, e.st))) continue;
     fillRecord(rec, e);
     writeLe(r + kIndexAt, static_cast<uint32_t>(i + 1), 2);

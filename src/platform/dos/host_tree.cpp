@@ -80,6 +80,11 @@ bool insideRoot(const std::string& root, const std::string& real) {
 
 std::optional<HostEntry> lookupEntry(const std::string& root, const std::string& dir,
                                      std::string_view dosName) {
+  // The host name already in DOS form is the first candidate; try it without a scan.
+  Candidate exact{std::string(dosName), hostNameOfDosName(dosName)};
+  if (dosNameOfHostEntry(exact.hostName) == exact.dosName) {
+    if (auto e = admit(root, dir, exact)) return e;
+  }
   for (const Candidate& c : scanDirectory(dir)) {
     if (c.dosName != dosName) continue;
     if (auto e = admit(root, dir, c)) return e;
