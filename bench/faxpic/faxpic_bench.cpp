@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,23 +38,32 @@ Bitmap benchPage(const std::string& name) {
   return page;
 }
 
-// The page's MH data, and its page file and MH file in a directory kept for the run.
+// The page's MH data, its page file on drive C: of a workstation kept for the run (as
+// <NAME>.001) and its MH data as a file for g3topbm.
 struct BenchFiles {
   Bytes mh;
-  std::filesystem::path dir;
+  std::string dosName;
+  std::filesystem::path g3;
 };
 
-const BenchFiles& files(const std::string& name) {
+const TempDir& workstation() {
   static TempDir dir;
+  return dir;
+}
+
+const BenchFiles& files(const std::string& name) {
   static std::map<std::string, BenchFiles> made;
   auto it = made.find(name);
   if (it != made.end()) return it->second;
   BenchFiles f;
-  f.dir = dir.path() / name;
-  std::filesystem::create_directories(f.dir);
+  std::filesystem::path driveC = workstation().path() / "C";
+  std::filesystem::create_directories(driveC);
   f.mh = pbmtog3(benchPage(name)).value_or(Bytes{});
-  writeFile(f.dir / "PAGE.001", pageFile(f.mh));
-  writeFile(f.dir / "page.g3", f.mh);
+  for (char c : name) f.dosName += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  f.dosName = f.dosName.substr(0, 8);
+  writeFile(driveC / (f.dosName + ".001"), pageFile(f.mh));
+  f.g3 = workstation().path() / (name + ".g3");
+  writeFile(f.g3, f.mh);
   return made.emplace(name, f).first->second;
 }
 
@@ -88,40 +99,46 @@ void convertPage(benchmark::State& state, const std::string& name) {
   setRates(state, mh.size(), kPageLines);
 }
 
-// Runs a program in `dir` with its output to /dev/null; false when it fails.
-bool runProcess(const std::vector<std::string>& argv, const std::filesystem::path& dir,
-                const std::string& stdoutPath) {
+// Runs a program with its standard output to `stdoutPath`; false when it fails.
+bool runProcess(const std::vector<std::string>& argv, const std::string& stdoutPath) {
+  static const std::string wsVar = "LX_WORKSTATION=" + workstation().path().string();
+  std::vector<char*> env = {const_cast<char*>(wsVar.c_str())};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "LX_WORKSTATION=", 15) != 0) env.push_back(*e);
+  env.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 void processFaxpic(benchmark::State& state, const std::string& name) {
   const BenchFiles& f = files(name);
   if (f.mh.empty()) return state.SkipWithError("pbmtog3 is not installed");
-  std::string program = std::string(LX_BIN_DIR) + "/faxpic";
+  std::vector<std::string> argv = {std::string(LX_BIN_DIR) + "/faxpic", f.dosName,
+                                   f.dosName + ".PCX"};
+  if (!runProcess(argv, "/dev/null")) return state.SkipWithError("faxpic failed");
   for (auto _ : state)
-    if (!runProcess({program, "PAGE", "PAGE.PCX"}, f.dir, "/dev/null"))
-      return state.SkipWithError("faxpic failed");
+    if (!runProcess(argv, "/dev/null")) return state.SkipWithError("faxpic failed");
   setRates(state, f.mh.size(), kPageLines);
 }
 
 void processG3topbm(benchmark::State& state, const std::string& name) {
   const BenchFiles& f = files(name);
   if (f.mh.empty()) return state.SkipWithError("pbmtog3 is not installed");
+  std::string out = (workstation().path() / (name + ".pbm")).string();
   for (auto _ : state)
-    if (!runProcess({"g3topbm", "page.g3"}, f.dir, (f.dir / "page.pbm").string()))
-      return state.SkipWithError("g3topbm failed");
+    if (!runProcess({"g3topbm", f.g3.string()}, out)) return state.SkipWithError("g3topbm failed");
   setRates(state, f.mh.size(), kPageLines);
 }
 
