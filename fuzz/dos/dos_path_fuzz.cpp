@@ -1,5 +1,6 @@
 // DOS path parser and resolver: any byte string given as a DOS path (and as NET.CFG
-// text) must give a result or a DOS error, and never name a host path outside its drive.
+// text) must give a result or a DOS error, never name a host path outside its drive and
+// never create anything outside it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -70,6 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint16_t e = m.dos.findFirst(text, 0x37, rec), n = 0; e == 0 && n < 8; ++n)
     e = m.dos.findNext(rec);
   (void)m.dos.getAttributes(text);
+  // Writing services under the same names: whatever they create stays on drive C:.
+  if (auto h = m.dos.create(text)) m.dos.close(h.value);
+  (void)m.dos.makeDirectory(text);
+  (void)m.dos.rename(text, "C:\\SUB\\R");
+  (void)m.dos.changeDirectory(text);
+  if (std::filesystem::directory_iterator(m.top + "/outside") !=
+      std::filesystem::directory_iterator())
+    std::abort();
   (void)normalizeDosName(text, true);
   (void)dosNameOfHostEntry(text);
   (void)parseNetCfg(text, m.top);
