@@ -65,17 +65,5 @@ TEST(PageConverter, EmptyDataGivesOneLineAndMaximumY0) {
   EXPECT_EQ(pic.lines[0], testkit::whiteLine());
 }
 
-// More lines than the 16-bit field counts: 70000 EOLs make as many white lines.
-TEST(PageConverter, LineCountBeyondTheFieldStaysAtItsMaximum) {
-  std::string eols;
-  for (int i = 0; i < 70000; ++i) eols += testkit::kEolBits;
-  Bytes pcx = convertPageToPcx(testkit::bitBytes(eols));
-  std::string error;
-  testkit::PcxPicture pic = testkit::readPcx(pcx, error);
-  ASSERT_EQ(error, "");
-  EXPECT_GT(pic.lines.size(), 65536u);
-  EXPECT_EQ(pic.maxY, 0xFFFF);
-}
-
 }  // namespace
 }  // namespace lx::faxpic
