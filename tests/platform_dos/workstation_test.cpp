@@ -39,6 +39,7 @@ TEST(Workstation, NetCfgSettingsAndWarnings) {
       "server=FS2\n"
       "Preferred Server = fs2\n"
       "LOGIN NAME = supervisor\n"
+      "MACHINE NAME = ws-17 with a very long name\n"
       "MAP F: = FS1\\SYS:LUMAREX\n"
       "MAP ROOT G: = SYS:LUMAREX\\SPOOL\n"
       "DRIVE A: = disks/disk1\n"
@@ -55,6 +56,7 @@ TEST(Workstation, NetCfgSettingsAndWarnings) {
   EXPECT_EQ(cfg.servers[0].address, "127.0.0.1:4510");
   EXPECT_EQ(cfg.preferredServer, "FS2");
   EXPECT_EQ(cfg.loginName, "SUPERVISOR");
+  EXPECT_EQ(cfg.machineName, "WS-17 WITH A VE");
   ASSERT_EQ(cfg.drives.size(), 4u);
   EXPECT_EQ(cfg.drives[0].drive, 5);
   EXPECT_EQ(cfg.drives[0].mapping.volume, "SYS");
@@ -65,8 +67,8 @@ TEST(Workstation, NetCfgSettingsAndWarnings) {
   EXPECT_EQ(cfg.programs.at(0).second, "A:\\INSTALL.EXE");
   EXPECT_EQ(cfg.environment.at(0).first, "TEMP");
   ASSERT_EQ(cfg.warnings.size(), 4u);
-  EXPECT_EQ(cfg.warnings[0], "line 11: bad drive letter");
-  EXPECT_EQ(cfg.warnings[3], "line 14: no '='");
+  EXPECT_EQ(cfg.warnings[0], "line 12: bad drive letter");
+  EXPECT_EQ(cfg.warnings[3], "line 15: no '='");
 }
 
 TEST(Workstation, LoadedDrivesResolve) {
@@ -76,12 +78,17 @@ TEST(Workstation, LoadedDrivesResolve) {
   auto ws = Workstation::open(tree.path("ws"));
   ASSERT_TRUE(ws);
   tree.write("ws/NET.CFG",
-             "DRIVE A: = disks/disk1\nPROGRAM LXINSTALL = A:\\INSTALL.EXE\nSET LXTEST = 1\n");
+             "DRIVE A: = disks/disk1\nPROGRAM LXINSTALL = A:\\INSTALL.EXE\nSET LXTEST = 1\n"
+             "MAP F: = FS1\\SYS:\nMACHINE NAME = WS01\n");
   Dos dos;
   ws->loadInto(dos, "LXINSTALL");
   EXPECT_EQ(dos.programPath(), "A:\\INSTALL.EXE");
   EXPECT_EQ(dos.getAttributes("A:\\INSTALL.EXE").value, kAttrArchive);
   EXPECT_EQ(dos.environment("LXTEST").value_or(""), "1");
+  EXPECT_EQ(dos.machineName().value, "WS01");
+  EXPECT_FALSE(dos.driveIsRemote(1).value);
+  EXPECT_TRUE(dos.driveIsRemote(6).value);
+  EXPECT_EQ(dos.driveIsRemote(26).error, kErrInvalidDrive);
 }
 
 TEST(Workstation, AnyContentParsesWithoutFault) {

@@ -242,6 +242,17 @@ DosResult<DiskFree> Dos::diskFree(uint8_t drive) const {
   return f;
 }
 
+DosResult<bool> Dos::driveIsRemote(uint8_t drive) const {
+  uint8_t d = drive == 0 ? currentDrive_ : static_cast<uint8_t>(drive - 1);
+  if (d >= drives_.size() || !drives_[d]) return DosResult<bool>::fail(kErrInvalidDrive);
+  return drives_[d]->network();
+}
+
+DosResult<std::string> Dos::machineName() const {
+  if (config_.machineName.empty()) return DosResult<std::string>::fail(kErrInvalidFunction);
+  return config_.machineName;
+}
+
 std::optional<std::string> Dos::environment(std::string_view name) const {
   std::string wanted = upperDos(name);
   for (const auto& [n, v] : config_.environment)

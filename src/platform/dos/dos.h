@@ -37,9 +37,10 @@ struct DosConfig {
   uint8_t versionMinor = 22;
   uint16_t countryCode = 49;
   bool sharePresent = false;
-  uint16_t handleLimit = 20;                                     // FILES= / the PSP's handle table
-  std::string programPath;                                       // e.g. "C:\LUMAREX\LXDOS.EXE"
-  std::array<int, 5> standardFds = {0, 1, 2, -1, -1};            // host fds; -1 = NUL device
+  uint16_t handleLimit = 20;                           // FILES= / the PSP's handle table
+  std::string programPath;                             // e.g. "C:\LUMAREX\LXDOS.EXE"
+  std::string machineName;                             // function 5E00h; empty: none defined
+  std::array<int, 5> standardFds = {0, 1, 2, -1, -1};  // host fds; -1 = NUL device
   std::vector<std::pair<std::string, std::string>> environment;  // CP437 name, value
 };
 
@@ -162,6 +163,10 @@ class Dos {
 
   // Function 36h (drive 0 = default, 1 = A:).
   DosResult<DiskFree> diskFree(uint8_t drive = 0) const;
+  // Function 4409h: true for a network drive (drive 0 = default, 1 = A:).
+  DosResult<bool> driveIsRemote(uint8_t drive = 0) const;
+  // Function 5E00h: the machine name, or error 1 when none is defined.
+  DosResult<std::string> machineName() const;
 
   // Machine clock (2Ah-2Dh; tests freeze it through clock()), settings and environment.
   DosDate getDate() const { return clock_.date(); }

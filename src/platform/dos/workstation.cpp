@@ -27,6 +27,7 @@ constexpr std::string_view kTemplate =
     "; SERVER = FS1 127.0.0.1:4510        a server to attach (name, optional address)\n"
     "; PREFERRED SERVER = FS1\n"
     "; LOGIN NAME = SUPERVISOR\n"
+    "; MACHINE NAME = WS01\n"
     "; MAP F: = FS1\\SYS:LUMAREX           network drive, current directory LUMAREX\n"
     "; MAP ROOT G: = FS1\\SYS:LUMAREX      network drive whose root is LUMAREX\n"
     "; DRIVE A: = disks/disk1             local drive on a host directory\n"
@@ -99,6 +100,10 @@ class Parser {
     }
     if (key == "LOGIN NAME") {
       if (auto v = dosText(value)) cfg_.loginName = upperDos(*v);
+      return;
+    }
+    if (key == "MACHINE NAME") {
+      if (auto v = dosText(value)) cfg_.machineName = upperDos(v->substr(0, 15));
       return;
     }
     if (key.starts_with("MAP ROOT ")) return networkDrive(key.substr(9), value, true);
@@ -227,6 +232,7 @@ void Workstation::loadInto(Dos& dos, std::string_view programName) const {
   DosConfig dc;
   std::string name = upperDos(programName);
   dc.programPath = "C:\\LUMAREX\\" + name + ".EXE";
+  dc.machineName = cfg.machineName;
   for (const auto& [prog, path] : cfg.programs)
     if (prog == name) dc.programPath = path;
   // SET lines come first, so they win over host variables of the same name.

@@ -30,6 +30,7 @@ struct WorkstationConfig {
   std::vector<WorkstationServer> servers;
   std::string preferredServer;
   std::string loginName;
+  std::string machineName;
   std::vector<WorkstationDrive> drives;
   std::vector<std::pair<std::string, std::string>> programs;     // NAME -> DOS path
   std::vector<std::pair<std::string, std::string>> environment;  // SET lines (CP437)
