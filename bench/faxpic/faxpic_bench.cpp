@@ -2,9 +2,9 @@
 // pbmtog3): in process with the lookup and the linear search, and as whole processes,
 // faxpic against netpbm's g3topbm on the same page files in the same run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/faxpic/fax_testkit.h"
 #include "faxpic/page_converter.h"
+#include "tests/faxpic/fax_testkit.h"
 
 extern char** environ;
 
@@ -69,8 +69,8 @@ const BenchFiles& files(const std::string& name) {
 
 void setRates(benchmark::State& state, size_t bytes, uint64_t lines) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.counters["lines/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * lines), benchmark::Counter::kIsRate);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * lines),
+                                                 benchmark::Counter::kIsRate);
 }
 
 void decodePage(benchmark::State& state, const std::string& name, MhSearch search) {

@@ -44,8 +44,8 @@ void FaxpicConsole::write(std::string_view text) {
   auto bytes = std::as_bytes(std::span(text.data(), text.size()));
   while (!bytes.empty()) {
     auto chunk = bytes.first(std::min<size_t>(bytes.size(), 0x8000));
-    dos::DosResult<uint16_t> done = dos_.write(
-        kStdOut, {reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size()});
+    dos::DosResult<uint16_t> done =
+        dos_.write(kStdOut, {reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size()});
     if (!done.ok() || done.value == 0) return;
     bytes = bytes.subspan(done.value);
   }

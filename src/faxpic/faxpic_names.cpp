@@ -11,7 +11,9 @@ size_t nameStart(std::string_view path) {
   return sep == std::string_view::npos ? 0 : sep + 1;
 }
 
-size_t firstDotOfName(std::string_view path) { return path.find('.', nameStart(path)); }
+size_t firstDotOfName(std::string_view path) {
+  return path.find('.', nameStart(path));
+}
 
 std::string withDefaultExtension(std::string_view name, std::string_view ext) {
   std::string s(name);
@@ -21,7 +23,9 @@ std::string withDefaultExtension(std::string_view name, std::string_view ext) {
 
 }  // namespace
 
-std::string sourceFileName(std::string_view arg) { return withDefaultExtension(arg, ".001"); }
+std::string sourceFileName(std::string_view arg) {
+  return withDefaultExtension(arg, ".001");
+}
 
 std::string targetFileName(std::string_view source, std::string_view targetArg) {
   if (!targetArg.empty()) return withDefaultExtension(targetArg, ".PCX");

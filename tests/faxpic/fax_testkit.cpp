@@ -39,7 +39,8 @@ bool readPbmNumber(const Bytes& b, size_t& at, int& value) {
   }
   if (at >= b.size() || !std::isdigit(b[at])) return false;
   value = 0;
-  while (at < b.size() && std::isdigit(b[at]) && value < 100000) value = value * 10 + (b[at++] - '0');
+  while (at < b.size() && std::isdigit(b[at]) && value < 100000)
+    value = value * 10 + (b[at++] - '0');
   return true;
 }
 
@@ -68,9 +69,13 @@ MhLine whiteLine() {
   return l;
 }
 
-Bitmap whitePage(int lines) { return Bitmap(static_cast<size_t>(lines), whiteLine()); }
+Bitmap whitePage(int lines) {
+  return Bitmap(static_cast<size_t>(lines), whiteLine());
+}
 
-Bitmap blackPage(int lines) { return Bitmap(static_cast<size_t>(lines), MhLine{}); }
+Bitmap blackPage(int lines) {
+  return Bitmap(static_cast<size_t>(lines), MhLine{});
+}
 
 Bitmap stripesPage(int lines) {
   MhLine l;
@@ -131,7 +136,8 @@ std::optional<Bitmap> fromPbm(const Bytes& pbm) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       bool black = (pbm[at + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / 8)] >>
-                    (7 - x % 8)) & 1;
+                    (7 - x % 8)) &
+                   1;
       setPixel(page[static_cast<size_t>(y)], x, !black);
     }
   return page;
@@ -150,7 +156,9 @@ std::optional<Bytes> runFilter(const std::string& command, const Bytes& input) {
   return readFile(out);
 }
 
-std::optional<Bytes> pbmtog3(const Bitmap& bitmap) { return runFilter("pbmtog3", toPbm(bitmap)); }
+std::optional<Bytes> pbmtog3(const Bitmap& bitmap) {
+  return runFilter("pbmtog3", toPbm(bitmap));
+}
 
 Bytes pageFile(const Bytes& mh) {
   Bytes page(128 + mh.size(), 0);

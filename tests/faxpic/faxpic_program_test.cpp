@@ -14,7 +14,9 @@ using namespace testkit;
 
 const std::string kBanner = "FAXPIC v1.00b\r\n(c) 1995 Lumarex\r\n\r\n";
 
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string text(const Bytes& b) {
+  return std::string(b.begin(), b.end());
+}
 
 PcxPicture readValidPcx(const std::filesystem::path& p) {
   std::string error;
@@ -45,7 +47,9 @@ TEST(FaxpicProgram, TargetThatCannotBeCreatedIsReported) {
   std::filesystem::create_directory(faxpic.driveC() / "FAX.PCX");
   FaxpicRun::Result r = faxpic.run({"FAX"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(text(r.output), kBanner + "Zieldatei \xAF" "FAX.PCX\xAE kann nicht angelegt werden\r\n");
+  EXPECT_EQ(text(r.output), kBanner +
+                                "Zieldatei \xAF"
+                                "FAX.PCX\xAE kann nicht angelegt werden\r\n");
 }
 
 TEST(FaxpicProgram, FailedWritesAreReportedNotTakenForSuccess) {
@@ -54,7 +58,8 @@ TEST(FaxpicProgram, FailedWritesAreReportedNotTakenForSuccess) {
   FaxpicRun::Result r = faxpic.runWithFileLimit({"FAX"}, 8192);
   EXPECT_EQ(r.exitCode, 1);
   std::string out = text(r.output);
-  EXPECT_NE(out.find("\r\nZieldatei \xAF" "FAX.PCX\xAE kann nicht geschrieben werden\r\n"),
+  EXPECT_NE(out.find("\r\nZieldatei \xAF"
+                     "FAX.PCX\xAE kann nicht geschrieben werden\r\n"),
             std::string::npos)
       << out;
 }
@@ -114,8 +119,9 @@ TEST(FaxpicProgram, ConsoleShowsTheCountersInPlace) {
 // against the bitmaps; both bitmaps and the program's lines are compared here too.
 TEST(FaxpicProgram, NetpbmPagesRoundTripThroughTheProgram) {
   if (!haveTool("pbmtog3")) GTEST_SKIP() << "pbmtog3 is not installed";
-  const Bitmap pages[] = {textPage("Faxpic\nSeite 2"), whitePage(3), blackPage(3),
-                          stripesPage(5), noisePage(25, 4), rightEdgePage(30, 5)};
+  const Bitmap pages[] = {
+      textPage("Faxpic\nSeite 2"), whitePage(3), blackPage(3), stripesPage(5), noisePage(25, 4),
+      rightEdgePage(30, 5)};
   for (const Bitmap& page : pages) {
     ASSERT_FALSE(page.empty());
     Bytes mh = pbmtog3(page).value_or(Bytes{});
@@ -127,8 +133,8 @@ TEST(FaxpicProgram, NetpbmPagesRoundTripThroughTheProgram) {
     EXPECT_EQ(pcx, convertPageToPcx(mh, MhSearch::Linear));
     PcxPicture pic = readValidPcx(faxpic.driveC() / "PAGE.PCX");
     ASSERT_GT(pic.lines.size(), page.size());
-    EXPECT_TRUE(Bitmap(pic.lines.begin() + 1, pic.lines.begin() + 1 + static_cast<long>(page.size())) ==
-                page);
+    EXPECT_TRUE(Bitmap(pic.lines.begin() + 1,
+                       pic.lines.begin() + 1 + static_cast<long>(page.size())) == page);
   }
 }
 
@@ -138,7 +144,8 @@ TEST(FaxpicProgram, DamagedPagesBecomeValidPictures) {
   Bytes page = pageFile(pbmtog3(rightEdgePage(12, 6)).value_or(bitBytes(kEolBits)));
   std::vector<Bytes> inputs;
   for (size_t cut : {size_t{129}, size_t{130}, page.size() / 3, page.size() / 2, page.size() - 1})
-    inputs.push_back(Bytes(page.begin(), page.begin() + static_cast<long>(std::min(cut, page.size()))));
+    inputs.push_back(
+        Bytes(page.begin(), page.begin() + static_cast<long>(std::min(cut, page.size()))));
   Bytes random = pageFile({});
   for (int i = 0; i < 6000; ++i) random.push_back(static_cast<uint8_t>(rng()));
   inputs.push_back(random);

@@ -13,7 +13,9 @@ using namespace testkit;
 constexpr MhColour W = MhColour::White;
 constexpr MhColour B = MhColour::Black;
 
-bool black(const MhLine& picture, int x) { return ((picture[x >> 3] >> (7 - (x & 7))) & 1) == 0; }
+bool black(const MhLine& picture, int x) {
+  return ((picture[x >> 3] >> (7 - (x & 7))) & 1) == 0;
+}
 
 // Decodes with the reference search and with the lookup; both must agree in everything.
 DecodeTrace decode(const Bytes& mh) {
@@ -48,7 +50,8 @@ TEST(MhLookup, GivesTheFirstLinearMatchForEveryWindow) {
       ASSERT_TRUE(m.run == t.run && m.bits == t.bits && m.makeup == t.makeup) << "make-up " << w;
       m = findTerminatingLinear(c, window);
       t = lookup.terminating(c, window);
-      ASSERT_TRUE(m.run == t.run && m.bits == t.bits && m.makeup == t.makeup) << "terminating " << w;
+      ASSERT_TRUE(m.run == t.run && m.bits == t.bits && m.makeup == t.makeup)
+          << "terminating " << w;
     }
 }
 
@@ -102,14 +105,15 @@ TEST(MhDecoder, RunsAlternateAndFillBitsBeforeEolAreSwallowed) {
 
 // No black code starts with eight 0 bits: the line resumes after the next EOL.
 TEST(MhDecoder, BadCodeSkipsToTheNextEolAndFillsTheLineFromTheBitsAfterIt) {
-  std::string bad = "000000001" "1010";
+  std::string bad =
+      "000000001"
+      "1010";
   std::string next = runBits(W, 5) + runBits(B, 3) + runBits(W, 1710);
   DecodeTrace t = decode(bitBytes(kEolBits + runBits(W, 10) + bad + kEolBits + next + kEolBits));
   ASSERT_GE(t.lines.size(), 2u);
   EXPECT_EQ(t.badCodes, 1u);
   EXPECT_EQ(t.positions[1], 1728);
-  for (int x = 0; x < kLinePixels; ++x)
-    ASSERT_EQ(black(t.lines[1], x), x >= 15 && x < 18) << x;
+  for (int x = 0; x < kLinePixels; ++x) ASSERT_EQ(black(t.lines[1], x), x >= 15 && x < 18) << x;
   // Leading EOL line, bad code, the read past the end.
   EXPECT_EQ(t.lineErrors, 3u);
 }

@@ -64,8 +64,8 @@ TEST_P(NetpbmPage, ConvertsToAPcxOfTheSameLines) {
   ASSERT_EQ(error, "");
   ASSERT_EQ(pic.lines.size(), 1 + bitmap_.size() + whiteLinesAfterPage(mh_, kPageEndEols));
   EXPECT_EQ(pic.maxY, pic.lines.size() - 1);
-  EXPECT_TRUE(Bitmap(pic.lines.begin() + 1, pic.lines.begin() + 1 + static_cast<long>(bitmap_.size())) ==
-              bitmap_);
+  EXPECT_TRUE(Bitmap(pic.lines.begin() + 1,
+                     pic.lines.begin() + 1 + static_cast<long>(bitmap_.size())) == bitmap_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, NetpbmPage, testing::ValuesIn(kPages),

@@ -16,8 +16,7 @@ Bytes encode(const MhLine& line) {
 }
 
 TEST(PcxLine, WhiteLineIsCutIntoRunsOf63Bytes) {
-  EXPECT_EQ(encode(testkit::whiteLine()),
-            (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xDB, 0xFF}));
+  EXPECT_EQ(encode(testkit::whiteLine()), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xDB, 0xFF}));
 }
 
 TEST(PcxLine, SingleBytesOfC0hAndAboveArePairs) {
