@@ -79,13 +79,19 @@ TEST(Workstation, LoadedDrivesResolve) {
   ASSERT_TRUE(ws);
   tree.write("ws/NET.CFG",
              "DRIVE A: = disks/disk1\nPROGRAM LXINSTALL = A:\\INSTALL.EXE\nSET LXTEST = 1\n"
-             "MAP F: = FS1\\SYS:\nMACHINE NAME = WS01\n");
+             "MAP F: = FS1\\SYS:\nMACHINE NAME = WS01\nCOUNTRY = 1\nDOS VERSION = 3.30\n"
+             "SHARE = yes\nCOUNTRY = 70000\nDOS VERSION = x\nSHARE = maybe\n");
   Dos dos;
   ws->loadInto(dos, "LXINSTALL");
   EXPECT_EQ(dos.programPath(), "A:\\INSTALL.EXE");
   EXPECT_EQ(dos.getAttributes("A:\\INSTALL.EXE").value, kAttrArchive);
   EXPECT_EQ(dos.environment("LXTEST").value_or(""), "1");
   EXPECT_EQ(dos.machineName().value, "WS01");
+  EXPECT_EQ(dos.countryCode(), 1);
+  EXPECT_EQ(dos.version().major, 3);
+  EXPECT_EQ(dos.version().minor, 30);
+  EXPECT_TRUE(dos.sharePresent());
+  EXPECT_EQ(ws->config().warnings.size(), 3u);
   EXPECT_FALSE(dos.driveIsRemote(1).value);
   EXPECT_TRUE(dos.driveIsRemote(6).value);
   EXPECT_EQ(dos.driveIsRemote(26).error, kErrInvalidDrive);

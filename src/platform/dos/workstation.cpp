@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "platform/dos/dos_name.h"
 #include "platform/dos/dos_path.h"
@@ -32,7 +33,10 @@ constexpr std::string_view kTemplate =
     "; MAP ROOT G: = FS1\\SYS:LUMAREX      network drive whose root is LUMAREX\n"
     "; DRIVE A: = disks/disk1             local drive on a host directory\n"
     "; PROGRAM LXDOS = F:\\LUMAREX\\LXDOS.EXE\n"
-    "; SET TEMP = C:\\TEMP\n";
+    "; SET TEMP = C:\\TEMP\n"
+    "; COUNTRY = 49                       DOS settings of the machine\n"
+    "; DOS VERSION = 6.22\n"
+    "; SHARE = NO\n";
 
 std::string trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t");
@@ -106,6 +110,9 @@ class Parser {
       if (auto v = dosText(value)) cfg_.machineName = upperDos(v->substr(0, 15));
       return;
     }
+    if (key == "COUNTRY") return country(value);
+    if (key == "DOS VERSION") return dosVersion(value);
+    if (key == "SHARE") return share(upperDos(value));
     if (key.starts_with("MAP ROOT ")) return networkDrive(key.substr(9), value, true);
     if (key.starts_with("MAP ")) return networkDrive(key.substr(4), value, false);
     if (key.starts_with("DRIVE ")) return localDrive(key.substr(6), value);
@@ -122,6 +129,37 @@ class Parser {
                         sp == std::string::npos ? "" : trim(v->substr(sp))};
     if (s.name.empty() || s.name.size() > 47) return warn("bad server name");
     cfg_.servers.push_back(std::move(s));
+  }
+
+  // A decimal number in [0, max], or nullopt.
+  static std::optional<unsigned> number(std::string_view s, unsigned max) {
+    if (s.empty() || s.size() > 5) return std::nullopt;
+    unsigned v = 0;
+    for (char c : s) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    return v <= max ? std::optional<unsigned>(v) : std::nullopt;
+  }
+
+  void country(const std::string& value) {
+    auto v = number(value, 0xFFFF);
+    if (!v) return warn("bad country code");
+    cfg_.countryCode = static_cast<uint16_t>(*v);
+  }
+
+  void dosVersion(const std::string& value) {
+    size_t dot = value.find('.');
+    auto major = number(std::string_view(value).substr(0, dot), 255);
+    auto minor = dot == std::string::npos ? std::optional<unsigned>(0)
+                                          : number(std::string_view(value).substr(dot + 1), 99);
+    if (!major || !minor) return warn("bad DOS version");
+    cfg_.dosVersion = {static_cast<uint8_t>(*major), static_cast<uint8_t>(*minor)};
+  }
+
+  void share(const std::string& value) {
+    if (value != "YES" && value != "NO") return warn("SHARE is YES or NO");
+    cfg_.sharePresent = value == "YES";
   }
 
   void networkDrive(const std::string& letter, const std::string& value, bool root) {
@@ -233,6 +271,9 @@ void Workstation::loadInto(Dos& dos, std::string_view programName) const {
   std::string name = upperDos(programName);
   dc.programPath = "C:\\LUMAREX\\" + name + ".EXE";
   dc.machineName = cfg.machineName;
+  if (cfg.countryCode) dc.countryCode = *cfg.countryCode;
+  if (cfg.dosVersion) std::tie(dc.versionMajor, dc.versionMinor) = *cfg.dosVersion;
+  if (cfg.sharePresent) dc.sharePresent = *cfg.sharePresent;
   for (const auto& [prog, path] : cfg.programs)
     if (prog == name) dc.programPath = path;
   // SET lines come first, so they win over host variables of the same name.

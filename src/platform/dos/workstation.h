@@ -31,6 +31,9 @@ struct WorkstationConfig {
   std::string preferredServer;
   std::string loginName;
   std::string machineName;
+  std::optional<uint16_t> countryCode;                    // COUNTRY = 49
+  std::optional<std::pair<uint8_t, uint8_t>> dosVersion;  // DOS VERSION = 6.22
+  std::optional<bool> sharePresent;                       // SHARE = YES / NO
   std::vector<WorkstationDrive> drives;
   std::vector<std::pair<std::string, std::string>> programs;     // NAME -> DOS path
   std::vector<std::pair<std::string, std::string>> environment;  // SET lines (CP437)
