@@ -1,0 +1,99 @@
+// idscan Filename [.ext] [/v]: lists the version stamp and checksum of program files.
+#include <string>
+
+#include "packing/tool.h"
+#include "shared/streams.h"
+#include "stamp/dos_scan_source.h"
+#include "stamp/idscan_text.h"
+#include "stamp/scan.h"
+#include "stamp/stamps.h"
+
+LX_VERSION_STAMP(lx::stamp::kIdscanStamp);
+
+namespace lx::stamp {
+namespace {
+
+constexpr uint8_t kNotVolume = AnyFileAttr;
+
+void out(std::string_view text) {
+  tool::write(tool::kStdOut, text);
+}
+
+// The parameter with the first default extension that names an existing file.
+std::string withDefaultExtension(const std::string& name) {
+  for (const char* ext : {"EXE", "NLM", "DLL"}) {
+    const std::string candidate = name + "." + ext;
+    if (ExistDatei(candidate, kNotVolume)) return candidate;
+  }
+  return name;
+}
+
+std::string directoryOf(const std::string& mask) {
+  const size_t cut = mask.find_last_of("\\/:");
+  return cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);
+}
+
+// The progress line of one file on the console: name, " : " and the dots.
+class Progress {
+ public:
+  Progress(std::string_view name, bool shown) : shown_(shown), width_(name.size() + 3) {
+    if (shown_) out("\r" + std::string(name) + " : ");
+  }
+  void dot() {
+    if (!shown_) return;
+    out("\xFA");
+    ++width_;
+  }
+  void clear() {
+    if (shown_) out("\r" + std::string(width_, ' ') + "\r");
+  }
+
+ private:
+  bool shown_;
+  size_t width_;
+};
+
+void listFile(const std::string& path, std::string_view name, bool versionOnly, bool console) {
+  DosScanSource file;
+  if (file.open(path) != 0) {
+    out(unableToOpenMessage(path));
+    return;
+  }
+  Progress progress(name, console);
+  ScanOptions options;
+  options.versionOnly = versionOnly;
+  options.onDot = [&] { progress.dot(); };
+  const ScanResult r = scan(file, options);
+  progress.clear();
+  out(versionOnly ? shortListing(name, r) : std::string(name) + normalListing(r));
+}
+
+int run(const IdscanArgs& args) {
+  const bool console = tool::isConsole(tool::kStdOut);
+  if (args.help) {
+    out(idscanBanner() + idscanHelp());
+    return 1;
+  }
+  if (!args.versionOnly) out(idscanBanner() + "\r\n");
+  const std::string mask = withDefaultExtension(args.name);
+  const std::string dir = directoryOf(mask);
+  TDosFind find;
+  if (!find.FindFirst(mask, kNotVolume)) {
+    out(notFoundMessage(args.name));
+    return 1;
+  }
+  do {
+    const std::string name(std::string_view(find.Name));
+    if (!name.empty() && name[0] != '.') listFile(dir + name, name, args.versionOnly, console);
+  } while (find.FindNext());
+  return 0;
+}
+
+}  // namespace
+}  // namespace lx::stamp
+
+int main(int argc, char** argv) {
+  if (!lx::tool::start("IDSCAN")) return 1;
+  const std::string tail = lx::tool::commandTail(lx::tool::parameters(argc, argv));
+  return lx::stamp::run(lx::stamp::parseIdscanArgs(tail));
+}
