@@ -76,10 +76,14 @@ TEST(FaxpicProgram, NamesTakeTheirDefaultExtensions) {
       {{"FAX.002", "bild"}, "FAX.002", "BILD.PCX"},
       {{"FAX", "BILD.XYZ"}, "FAX.001", "BILD.XYZ"},
       {{"SUB\\FAX"}, "SUB/FAX.001", "SUB/FAX.PCX"},
+      // Only a dot in the file name itself counts, not one in a directory.
+      {{"SUB.DIR\\FAX"}, "SUB.DIR/FAX.001", "SUB.DIR/FAX.PCX"},
+      {{"SUB.DIR\\FAX.7"}, "SUB.DIR/FAX.7", "SUB.DIR/FAX.PCX"},
   };
   for (const Case& c : cases) {
     FaxpicRun faxpic;
     std::filesystem::create_directory(faxpic.driveC() / "SUB");
+    std::filesystem::create_directory(faxpic.driveC() / "SUB.DIR");
     writeFile(faxpic.driveC() / c.source, pageFile({}));
     FaxpicRun::Result r = faxpic.run(c.args);
     EXPECT_EQ(r.exitCode, 0) << c.args[0];

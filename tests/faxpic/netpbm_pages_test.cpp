@@ -1,6 +1,8 @@
 // Pages made by netpbm's pbmtog3 decode to the bitmaps they were made from.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "fax_testkit.h"
 #include "faxpic/page_converter.h"
 
@@ -16,6 +18,8 @@ struct NamedPage {
   const char* name;
   Bitmap (*make)();
 };
+
+void PrintTo(const NamedPage& page, std::ostream* os) { *os << page.name; }
 
 const NamedPage kPages[] = {
     {"text", [] { return textPage("Lumarex Faxseite 1\nAbc 0123456789 ~!@#$%^&*()\nEnde"); }},
