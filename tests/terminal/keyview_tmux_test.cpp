@@ -35,7 +35,8 @@ class KeyviewInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "lx-term-test-" + std::to_string(getpid());
+    static int serial = 0;
+    socket_ = "lx-term-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
     dir_ = fs::temp_directory_path() / socket_;
     fs::create_directories(dir_);
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";

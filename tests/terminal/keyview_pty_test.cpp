@@ -1,0 +1,120 @@
+// Runs keyview on a pseudo-terminal and plays the terminal: checks the setup sequences,
+// that the kitty keyboard protocol is switched on only after the terminal answered its
+// query, and that the way out undoes the setup in reverse order.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+class KeyviewOnPty {
+ public:
+  KeyviewOnPty() {
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      setenv("LANG", "C.UTF-8", 1);
+      setenv("TERM", "xterm-256color", 1);
+      std::string path = std::string(LX_BIN_DIR) + "/keyview";
+      execl(path.c_str(), "keyview", nullptr);
+      _exit(127);
+    }
+  }
+  ~KeyviewOnPty() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  void send(std::string_view s) {
+    ASSERT_EQ(write(master_, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+  }
+  // Output until `text` appears (true) or 3 s pass (false).
+  bool readUntil(const std::string& text) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+      if (output.find(text) != std::string::npos) return true;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      char buf[8192];
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      output.append(buf, static_cast<size_t>(n));
+    }
+    return output.find(text) != std::string::npos;
+  }
+  int exitStatus() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return status;
+  }
+  pid_t pid() const { return pid_; }
+
+  std::string output;
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+const std::string kSetup =
+    "\x1b[?25l\x1b[?1049h\x1b[?7l\x1b=\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[>4;1m";
+const std::string kRestore =
+    "\x1b[>4m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b>\x1b[0m\x1b[0 q\x1b[?7h\x1b[?1049l\x1b[?25h";
+
+TEST(KeyviewOnPty, KittyKeyboardOnlyAfterTheTerminalAnswered) {
+  KeyviewOnPty kv;
+  ASSERT_TRUE(kv.readUntil("\x1b[?u\x1b[c"));
+  EXPECT_EQ(kv.output.rfind(kSetup, 0), 0u);
+  ASSERT_TRUE(kv.readUntil("keyview"));
+  EXPECT_EQ(kv.output.find("\x1b[>1u"), std::string::npos);
+  kv.send("\x1b[?0u\x1b[?62;22c");
+  ASSERT_TRUE(kv.readUntil("\x1b[>1u"));
+  kv.send("\x1b[97;3u");  // Alt+A as the kitty protocol sends it
+  ASSERT_TRUE(kv.readUntil("1E00"));
+  kv.send("\x1b[113;5u");  // Ctrl+Q ends keyview
+  EXPECT_TRUE(kv.readUntil("\x1b[<u" + kRestore));
+  int status = kv.exitStatus();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(KeyviewOnPty, WithoutAnAnswerNoKittyProtocol) {
+  KeyviewOnPty kv;
+  ASSERT_TRUE(kv.readUntil("keyview"));
+  kv.send("\x1b[?1;2c");  // device attributes only, as tmux answers
+  kv.send("\x1b");
+  ASSERT_TRUE(kv.readUntil("011B"));  // the lone ESC, after its timeout
+  kv.send("\x11");
+  EXPECT_TRUE(kv.readUntil(kRestore));
+  EXPECT_EQ(kv.exitStatus(), 0);
+  EXPECT_EQ(kv.output.find("\x1b[>1u"), std::string::npos);
+  EXPECT_EQ(kv.output.find("\x1b[<u"), std::string::npos);
+}
+
+class SignalRestore : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalRestore, TerminatingAndCrashSignalsRestoreTheTerminal) {
+  KeyviewOnPty kv;
+  ASSERT_TRUE(kv.readUntil("keyview"));
+  kill(kv.pid(), GetParam());
+  EXPECT_TRUE(kv.readUntil(kRestore));
+  int status = kv.exitStatus();
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalRestore,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT));
+
+}  // namespace
