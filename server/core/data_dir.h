@@ -9,10 +9,11 @@
 #include <string>
 
 #include "platform/netware/login_crypto.h"
+#include "platform/netware/protocol.h"
 
 namespace lx::server {
 
-inline constexpr uint16_t kDefaultPort = 4451;  // UDP port of the server's endpoint
+inline constexpr uint16_t kDefaultPort = netware::kDefaultServerPort;
 
 inline std::filesystem::path storePath(const std::filesystem::path& dir) {
   return dir / "lxserver.db";

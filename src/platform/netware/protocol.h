@@ -17,6 +17,9 @@
 
 namespace lx::netware {
 
+// UDP port of a file server whose address the workstation does not name.
+inline constexpr uint16_t kDefaultServerPort = 4451;
+
 inline constexpr uint8_t kDirectionRequest = 0x01;
 inline constexpr uint8_t kDirectionReply = 0x02;
 inline constexpr size_t kFrameSize = 6;

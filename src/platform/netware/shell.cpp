@@ -35,6 +35,11 @@ Shell::~Shell() {
   driver_.closeSocket(socket_);
 }
 
+void Shell::setStationPort(uint16_t port) {
+  state_.stationPort = port;
+  save();
+}
+
 void Shell::save() {
   if (!stateDir_.empty()) saveShellState(stateDir_, state_);
 }
@@ -99,9 +104,12 @@ std::optional<Frame> Shell::transact(uint8_t id, uint8_t function,
 
 uint8_t Shell::attach(std::string_view name, const ipx::Address& server, uint8_t& completion) {
   std::string serverName = upper(name).substr(0, kServerNameMax);
-  if (uint8_t id = connectionOf(serverName)) {
-    completion = 0;
-    return id;
+  for (uint8_t i = 0; i < kShellConnections; ++i) {
+    const auto& c = state_.connections[i];
+    if (c && (c->serverName == serverName || (serverName.empty() && c->server == server))) {
+      completion = 0;
+      return i + 1;
+    }
   }
   auto free = std::find(state_.connections.begin(), state_.connections.end(), std::nullopt);
   if (free == state_.connections.end()) {
@@ -113,12 +121,16 @@ uint8_t Shell::attach(std::string_view name, const ipx::Address& server, uint8_t
     completion = kNoResponse;
     return 0;
   }
-  if (reply->completion != kOk || reply->payload.size() < 2) {
+  if (reply->completion != kOk || reply->payload.size() != 2 + 48) {
     completion = reply->completion ? reply->completion : uint8_t{kNoServer};
     return 0;
   }
   ShellConnection c;
   c.serverName = serverName;
+  if (c.serverName.empty()) {
+    const char* given = reinterpret_cast<const char*>(reply->payload.data() + 2);
+    c.serverName = upper(std::string(given, strnlen(given, kServerNameMax)));
+  }
   c.server = server;
   c.number = ipx::readBe16(reply->payload.data());
   *free = c;

@@ -33,9 +33,10 @@ class Shell {
 
   const ShellState& state() const { return state_; }
 
-  // Attaches to the server `name` at `server` (its address with socket 0451h). Returns
-  // the connection id (1..8) with completion 0, or 0 with the completion code. A server
-  // that is attached already keeps its connection id.
+  // Attaches to the server `name` at `server` (its address with socket 0451h; an empty
+  // name takes the name the server gives). Returns the connection id (1..8) with
+  // completion 0, or 0 with the completion code. A server that is attached already keeps
+  // its connection id.
   uint8_t attach(std::string_view name, const ipx::Address& server, uint8_t& completion);
   void detach(uint8_t id);
   // The connection id of an attached server, 0 when none.
@@ -84,6 +85,9 @@ class Shell {
   // times). Returns the reply frame, or nothing when the server did not answer.
   std::optional<Frame> transact(uint8_t id, uint8_t function, std::span<const uint8_t> payload);
 
+  // The UDP port the station's node had, for the next program run.
+  void setStationPort(uint16_t port);
+
   // Timing of the retransmission (ticks per try) for tests.
   void setRetryTicks(uint16_t ticks) { retryTicks_ = ticks; }
 
@@ -98,7 +102,7 @@ class Shell {
   ShellState state_;
   uint16_t socket_ = 0;
   uint8_t sequence_ = 0;
-  uint16_t retryTicks_ = 9;  // about half a second
+  uint16_t retryTicks_ = 4;  // about 220 ms
   ipx::Ecb receive_;
   ipx::Ecb send_;
   std::array<uint8_t, ipx::kMaxPacketSize> receiveBuffer_{};
