@@ -18,9 +18,10 @@ inline constexpr uint32_t kPitHz = 1193182;            // timer input clock
 inline constexpr uint32_t kTicksPerDay = 0x1800B0;     // BIOS tick counter wraps here
 inline constexpr Micros kNoDeadline = Micros::max();
 
-// Moment of timer tick n (n = 1 is the first tick after the start): n * 65536 / 1193182 s.
+// Moment of timer tick n (n = 1 is the first tick after the start): n * 65536 / 1193182 s,
+// rounded up to the microsecond at which ticksAt() counts it.
 constexpr Micros tickTime(uint64_t n) {
-  return Micros(static_cast<int64_t>(n * 65536ull * 1000000ull / kPitHz));
+  return Micros(static_cast<int64_t>((n * 65536ull * 1000000ull + kPitHz - 1) / kPitHz));
 }
 // Number of ticks due at time t.
 constexpr uint64_t ticksAt(Micros t) {
