@@ -151,6 +151,23 @@ TEST_F(Streams, BufferedPositionsMixedReadWriteAndTruncate) {
   EXPECT_EQ(back, data);
 }
 
+TEST_F(Streams, FlushForReadingGivesBackUnreadInput) {
+  tree.write("c/TEN.DAT", "0123456789");
+  TBufStream s;
+  ASSERT_TRUE(s.Init("C:\\TEN.DAT", stOpenRead, 8));
+  char c[3];
+  s.Read(c, 3);
+  uint32_t dosPos = 0;
+  ASSERT_EQ(DateiZeigerSetzen(static_cast<uint16_t>(s.Handle), 0, SeekOfsAktPos, dosPos), 0);
+  EXPECT_EQ(dosPos, 8u);  // one buffer read ahead
+  s.Flush(FlushModeRead);
+  ASSERT_EQ(DateiZeigerSetzen(static_cast<uint16_t>(s.Handle), 0, SeekOfsAktPos, dosPos), 0);
+  EXPECT_EQ(dosPos, 3u);
+  EXPECT_EQ(s.BufEnd, 0);
+  s.Read(c, 2);
+  EXPECT_EQ(std::string(c, 2), "34");
+}
+
 TEST_F(Streams, ShortWriteAndDosErrors) {
   tree.write("c/RO.DAT", "x");
   TBufStream s;
