@@ -16,8 +16,6 @@ class FaxpicConsole {
  public:
   explicit FaxpicConsole(dos::Dos& dos);
 
-  // True when standard output is the console device.
-  bool terminal() const { return terminal_; }
   // Writes CP437 text.
   void write(std::string_view text);
 
@@ -29,7 +27,7 @@ class FaxpicConsole {
 
  private:
   dos::Dos& dos_;
-  bool terminal_;
+  bool terminal_;  // standard output is the console device
 };
 
 }  // namespace lx::faxpic

@@ -19,7 +19,10 @@ struct MhCode {
   // The code word left-aligned in 16 bits, as it is compared with the decoder's window.
   constexpr uint16_t leftAligned() const { return static_cast<uint16_t>(code << (16 - bits)); }
   // True when the top `bits` bits of the 16-bit window are this code word.
-  constexpr bool matches(uint16_t window) const { return (window >> (16 - bits)) == code; }
+  constexpr bool matches(uint16_t window) const {
+    auto mask = static_cast<uint16_t>(0xFFFF << (16 - bits));
+    return (window & mask) == leftAligned();
+  }
 };
 
 inline constexpr int kMhTerminatingCount = 64;

@@ -19,7 +19,6 @@ class PcxHeader {
   // A header for 1728-pixel lines of one bit, its line count still 0.
   PcxHeader();
 
-  uint16_t maxX() const { return word(8); }
   uint16_t maxY() const { return word(10); }
   // Records the number of lines written: maximum Y becomes lines - 1 (kept at 0 for no
   // line, and at 65535 for more lines than the field can count).
