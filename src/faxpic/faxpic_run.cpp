@@ -6,6 +6,7 @@
 #include "faxpic/faxpic_names.h"
 #include "faxpic/page_converter.h"
 #include "faxpic/stream_source.h"
+#include "platform/dos/dos.h"
 #include "shared/cp437.h"
 #include "shared/streams.h"
 #include "shared/strings.h"
@@ -60,6 +61,13 @@ bool convert(TBufStream& source, TBufStream& target, FaxpicConsole& console) {
   return target.Status == stOk;
 }
 
+// True when both names lead to the same file: creating the target would wipe the page.
+bool sameFile(std::string_view source, std::string_view target) {
+  dos::Dos& dos = dos::machineDos();
+  dos::DosResult<std::string> a = dos.fullPath(source), b = dos.fullPath(target);
+  return a.ok() && b.ok() && a.value == b.value;
+}
+
 }  // namespace
 
 int runFaxpic(std::span<const std::string> args, FaxpicConsole& console) {
@@ -76,7 +84,7 @@ int runFaxpic(std::span<const std::string> args, FaxpicConsole& console) {
     return 1;
   }
   TBufStream out;
-  if (!out.Init(target, stCreate, kBufferSize)) {
+  if (sameFile(source, target) || !out.Init(target, stCreate, kBufferSize)) {
     in.Done();
     cannotCreate(console, target);
     return 1;

@@ -52,6 +52,21 @@ TEST(FaxpicProgram, TargetThatCannotBeCreatedIsReported) {
                                 "FAX.PCX\xAE kann nicht angelegt werden\r\n");
 }
 
+TEST(FaxpicProgram, TargetNamingTheSourceLeavesTheSourceAlone) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"SEITE.PCX"}, {"fax", "C:\\FAX.001"}}) {
+    FaxpicRun faxpic;
+    Bytes page = pageFile(bitBytes(kEolBits + runBits(MhColour::White, 1728) + kEolBits));
+    writeFile(faxpic.driveC() / "SEITE.PCX", page);
+    writeFile(faxpic.driveC() / "FAX.001", page);
+    FaxpicRun::Result r = faxpic.run(args);
+    EXPECT_EQ(r.exitCode, 1) << args[0];
+    EXPECT_NE(text(r.output).find("kann nicht angelegt werden"), std::string::npos);
+    EXPECT_EQ(readFile(faxpic.driveC() / "SEITE.PCX"), page);
+    EXPECT_EQ(readFile(faxpic.driveC() / "FAX.001"), page);
+  }
+}
+
 TEST(FaxpicProgram, FailedWritesAreReportedNotTakenForSuccess) {
   FaxpicRun faxpic;
   writeFile(faxpic.driveC() / "FAX.001", pageFile(Bytes(20000, 0x5A)));

@@ -19,7 +19,9 @@ struct NamedPage {
   Bitmap (*make)();
 };
 
-void PrintTo(const NamedPage& page, std::ostream* os) { *os << page.name; }
+void PrintTo(const NamedPage& page, std::ostream* os) {
+  *os << page.name;
+}
 
 const NamedPage kPages[] = {
     {"text", [] { return textPage("Lumarex Faxseite 1\nAbc 0123456789 ~!@#$%^&*()\nEnde"); }},
