@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,8 @@ void appendUtf8(std::string& out, uint8_t cp437Byte);
 std::string cp437ToUtf8(std::string_view cp437);
 // UTF-8 text as CP437; characters CP437 lacks become `fallback`.
 std::string utf8ToCp437(std::string_view utf8, char fallback = '?');
+// UTF-8 text as CP437, or nothing when it is not valid UTF-8 or has a character CP437 lacks.
+std::optional<std::string> utf8ToCp437Exact(std::string_view utf8);
 
 namespace detail {
 

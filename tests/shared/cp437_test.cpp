@@ -20,3 +20,9 @@ TEST(Cp437, UnknownAndBrokenUtf8BecomeFallback) {
   EXPECT_EQ(lx::utf8ToCp437("x\xC3"), "x?");
   EXPECT_EQ(lx::utf8ToCp437("\xE2\x28\xA1"), "?(?");
 }
+
+TEST(Cp437, ExactConversionRefusesWhatItCannotMap) {
+  EXPECT_EQ(lx::utf8ToCp437Exact("Gr\u00fc\u00dfe"), std::optional<std::string>("Gr\x81\xE1" "e"));
+  EXPECT_EQ(lx::utf8ToCp437Exact("a\u20ACb"), std::nullopt);
+  EXPECT_EQ(lx::utf8ToCp437Exact("x\xC3"), std::nullopt);
+}

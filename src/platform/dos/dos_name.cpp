@@ -35,42 +35,7 @@ bool validPart(std::string_view part, bool allowWildcards) {
   return true;
 }
 
-// Appends the UTF-8 form of a CP437 byte (printable bytes only reach here).
-void appendUtf8Of(std::string& out, uint8_t b) {
-  char32_t cp = b < 0x80 ? b : kCp437Glyph[b];
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
-
-std::optional<std::string> cp437OfUtf8(std::string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (len == 0 || i + len > s.size()) return std::nullopt;
-    char32_t cp = len == 1 ? c : c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-    for (size_t k = 1; k < len; ++k) {
-      auto t = static_cast<unsigned char>(s[i + k]);
-      if ((t & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    int mapped = cp437FromUnicode(cp);
-    if (mapped < 0 || (len > 1 && mapped < 0x80)) return std::nullopt;
-    out += static_cast<char>(mapped);
-    i += len;
-  }
-  return out;
-}
 
 char upperDosChar(char c) {
   auto b = static_cast<unsigned char>(c);
@@ -111,7 +76,7 @@ std::optional<std::string> normalizeDosName(std::string_view component, bool all
 }
 
 std::optional<std::string> dosNameOfHostEntry(std::string_view hostName) {
-  auto cp = cp437OfUtf8(hostName);
+  auto cp = utf8ToCp437Exact(hostName);
   if (!cp || cp->empty() || cp->back() == '.') return std::nullopt;
   NameParts p = splitName(*cp);
   if (p.twoDots || p.base.empty() || p.base.size() > 8 || p.ext.size() > 3) return std::nullopt;
@@ -120,9 +85,7 @@ std::optional<std::string> dosNameOfHostEntry(std::string_view hostName) {
 }
 
 std::string hostNameOfDosName(std::string_view dosName) {
-  std::string out;
-  for (char c : dosName) appendUtf8Of(out, static_cast<uint8_t>(c));
-  return out;
+  return cp437ToUtf8(dosName);
 }
 
 FcbName toFcbName(std::string_view name) {

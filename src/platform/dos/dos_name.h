@@ -31,9 +31,6 @@ std::optional<std::string> dosNameOfHostEntry(std::string_view hostName);
 // The host file name for a new DOS name (upper-case CP437 -> UTF-8).
 std::string hostNameOfDosName(std::string_view dosName);
 
-// Host text (UTF-8) as CP437; empty when a sequence is malformed or has no CP437 form.
-std::optional<std::string> cp437OfUtf8(std::string_view utf8);
-
 // The 11-byte blank-padded directory form of a name or mask; '*' fills the rest of its
 // part with '?'.
 using FcbName = std::array<char, 11>;

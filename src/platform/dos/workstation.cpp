@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos_name.h"
 #include "platform/dos/dos_path.h"
+#include "shared/cp437.h"
 
 extern char** environ;
 
@@ -91,7 +92,7 @@ class Parser {
   }
 
   std::optional<std::string> dosText(const std::string& value) {
-    auto cp = cp437OfUtf8(value);
+    auto cp = utf8ToCp437Exact(value);
     if (!cp) warn("text has no CP437 form");
     return cp;
   }
@@ -210,8 +211,8 @@ std::vector<std::pair<std::string, std::string>> hostEnvironment() {
     std::string_view entry(*e);
     size_t eq = entry.find('=');
     if (eq == 0 || eq == std::string_view::npos || entry.size() > kMaxLine) continue;
-    auto name = cp437OfUtf8(entry.substr(0, eq));
-    auto value = cp437OfUtf8(entry.substr(eq + 1));
+    auto name = utf8ToCp437Exact(entry.substr(0, eq));
+    auto value = utf8ToCp437Exact(entry.substr(eq + 1));
     if (name && value) env.emplace_back(*name, *value);
   }
   return env;
