@@ -11,21 +11,38 @@ void Connections::createSchema(Store& store) {
 
 Connections::Connections(Store& store) : store_(store) { store_.exec("DELETE FROM stations"); }
 
-Connection* Connections::attach(const ipx::Address& station) {
+Connection* Connections::attach(const ipx::Address& station, Clock::time_point now) {
   if (Connection* c = find(station)) {
     c->station.socket = station.socket;
+    c->lastSeen = now;
     return c;
   }
-  for (uint16_t n = 1; n <= kMaxConnections; ++n) {
-    if (table_.contains(n)) continue;
-    Connection& c = table_[n];
-    c.number = n;
-    c.station = station;
-    c.since = Clock::now();
-    mirror(c);
-    return &c;
+  uint16_t number = 0;
+  for (uint16_t n = 1; n <= kMaxConnections && number == 0; ++n)
+    if (!table_.contains(n)) number = n;
+  if (number == 0) {
+    Connection* old = evictable(now);
+    if (!old) return nullptr;
+    number = old->number;
+    detach(number);
   }
-  return nullptr;
+  Connection& c = table_[number];
+  c.number = number;
+  c.station = station;
+  c.lastSeen = now;
+  mirror(c);
+  return &c;
+}
+
+Connection* Connections::evictable(Clock::time_point now) {
+  Connection* idle = nullptr;
+  for (auto& [n, c] : table_)
+    if (!c.login && (!idle || c.lastSeen < idle->lastSeen)) idle = &c;
+  if (idle) return idle;
+  for (auto& [n, c] : table_)
+    if (now - c.lastSeen > std::chrono::hours(1) && (!idle || c.lastSeen < idle->lastSeen))
+      idle = &c;
+  return idle;
 }
 
 Connection* Connections::find(const ipx::Address& station) {

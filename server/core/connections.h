@@ -37,7 +37,7 @@ struct Connection {
   std::array<uint8_t, 32> challenge{};
   std::string challengeUser;
   bool challengeOpen = false;
-  Clock::time_point since;
+  Clock::time_point lastSeen;    // the station's last request
 };
 
 class Connections {
@@ -45,9 +45,10 @@ class Connections {
   explicit Connections(Store& store);
   static void createSchema(Store& store);
 
-  // The station's connection, attaching it (a new number) when it has none. Nothing when
-  // the table is full.
-  Connection* attach(const ipx::Address& station);
+  // The station's connection, attaching it (a new number) when it has none. A full table
+  // gives up the connection idle longest among those without login, else a logged-in one
+  // idle for an hour; nothing when there is none.
+  Connection* attach(const ipx::Address& station, Clock::time_point now = Clock::now());
   Connection* find(const ipx::Address& station);
   Connection* byNumber(uint16_t number);
   void detach(uint16_t number);
@@ -62,6 +63,7 @@ class Connections {
   std::vector<const Connection*> list() const;
 
  private:
+  Connection* evictable(Clock::time_point now);
   void mirror(const Connection& c);
 
   Store& store_;

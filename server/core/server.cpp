@@ -51,6 +51,7 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
     s->bindery_ = std::make_unique<Bindery>(*s->store_);
     s->accounts_ = std::make_unique<Accounts>(*s->store_, *s->bindery_);
     s->connections_ = std::make_unique<Connections>(*s->store_);
+    s->store_->exec("DELETE FROM outbox");  // for connections of an earlier run
     auto serverName = readSetting(*s->store_, "server_name");
     auto faxName = readSetting(*s->store_, "fax_name");
     auto secret = readSetting(*s->store_, "secret");

@@ -76,6 +76,7 @@ uint8_t ShellService::call(const Frame& f, const Request& request, Payload& out)
       return bindery(f.payload, nullptr, out);
     return netware::kNoConnection;
   }
+  c->lastSeen = Clock::now();
   if (!c->login && !allowedWithoutLogin(f)) return netware::kNotLoggedIn;
   switch (f.function) {
     case netware::kFnDetach:

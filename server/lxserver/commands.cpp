@@ -259,6 +259,11 @@ int cmdSend(const std::vector<std::string>& words) {
       std::string text = answered ? result.columnText(0) : "";
       result.reset();
       if (answered) {
+        Transaction t(*o->store);
+        Statement done = o->store->prepare("DELETE FROM outbox WHERE id = ?1");
+        done.bind(1, id);
+        done.run();
+        t.commit();
         std::printf("%s\n", text.c_str());
         return text.rfind("sent", 0) == 0 ? 0 : 1;
       }

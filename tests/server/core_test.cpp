@@ -5,6 +5,7 @@
 
 #include "server/core/accounts.h"
 #include "server/core/bindery.h"
+#include "server/core/connections.h"
 #include "server/core/dispatcher.h"
 #include "server/core/schema.h"
 
@@ -162,6 +163,22 @@ TEST_F(StoreFixture, TransactionsRollBackUnlessCommitted) {
   }
   EXPECT_FALSE(bindery->find(kTypeGroup, "TEMP"));
   EXPECT_THROW(bindery->create(kTypeGroup, "bad name"), StoreError);
+}
+
+TEST_F(StoreFixture, FullConnectionTableGivesUpTheIdlestConnection) {
+  Connections connections(*store);
+  auto t0 = Clock::now();
+  auto station = [](uint16_t port) { return ipx::Address{{}, ipx::nodeFor(0x7F000001, port), 1}; };
+  for (uint16_t i = 1; i <= kMaxConnections; ++i)
+    ASSERT_EQ(connections.attach(station(i), t0 + std::chrono::seconds(i))->number, i);
+  connections.setLogin(*connections.byNumber(1), Login{0, 2, "DEMO"});
+  // Connection 2 is the idlest without login: the newcomer gets its number.
+  Connection* newcomer = connections.attach(station(9999), t0 + std::chrono::hours(2));
+  ASSERT_TRUE(newcomer);
+  EXPECT_EQ(newcomer->number, 2);
+  EXPECT_FALSE(connections.find(station(2)));
+  EXPECT_TRUE(connections.loginOf(station(1)));
+  EXPECT_EQ(connections.attach(station(3), t0)->number, 3);  // known stations keep theirs
 }
 
 }  // namespace
