@@ -65,7 +65,7 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
     Server* self = s.get();
     s->dispatcher_ = std::make_unique<Dispatcher>(
         [self](std::span<uint8_t> packet) { self->endpoint_.send(packet); },
-        [self](const ipx::Address& station) { return self->connections_->loginOf(station); },
+        [self](const ipx::Address& station) { return self->currentLogin(station); },
         logLine);
     s->context_.reset(new ServerContext{*s->store_, *s->bindery_, *s->connections_,
                                         *s->dispatcher_, *serverName, *faxName, dir,
@@ -108,6 +108,17 @@ void Server::run(const std::atomic<bool>& stop, int signalFd) {
       nextOutbox = Clock::now() + std::chrono::milliseconds(kPollMs);
     }
   }
+}
+
+const Login* Server::currentLogin(const ipx::Address& station) {
+  Connection* c = connections_->find(station);
+  if (!c || !c->login) return nullptr;
+  if (!bindery_->byId(c->login->userId)) {  // the user was removed meanwhile
+    logLine("login of removed user " + c->login->userName + " ended");
+    connections_->clearLogin(*c);
+    return nullptr;
+  }
+  return &*c->login;
 }
 
 void Server::poll() {

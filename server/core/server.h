@@ -46,6 +46,8 @@ class Server {
  private:
   Server() = default;
   void deliverOutbox();
+  // The station's login, ended when its user no longer exists.
+  const Login* currentLogin(const ipx::Address& station);
 
   std::optional<DataDirLock> lock_;
   std::unique_ptr<Store> store_;

@@ -77,7 +77,7 @@ uint8_t ShellService::call(const Frame& f, const Request& request, Payload& out)
     return netware::kNoConnection;
   }
   c->lastSeen = Clock::now();
-  if (!c->login && !allowedWithoutLogin(f)) return netware::kNotLoggedIn;
+  if (!request.login && !allowedWithoutLogin(f)) return netware::kNotLoggedIn;
   switch (f.function) {
     case netware::kFnDetach:
       context_.connections.detach(c->number);

@@ -84,6 +84,10 @@ TEST_F(ServerTest, UserCommandsChangeWhoMayLogIn) {
   EXPECT_EQ(runLxserver({"user", "del", "anna", "--data", d}, &out), 1);
   Station gone = station();
   EXPECT_EQ(gone.shell->login(gone.id, "ANNA", "second"), 0xFF);
+  // A login of the removed user ends with its next request.
+  std::array<uint8_t, 7> time{};
+  EXPECT_EQ(later.shell->serverDateTime(time), 0xF1);
+  EXPECT_EQ(anna.shell->serverDateTime(time), 0xF1);
 }
 
 TEST_F(ServerTest, KillingTheServerLosesNoCommittedChange) {
