@@ -60,6 +60,7 @@ uint32_t JournalStore::add(JournalRow row) {
   row.number = number;
   row.entry.setEntryNumber(number);
   row.entry.setKind(static_cast<uint8_t>(row.kind));
+  row.entry.setOwner(row.owner);
   row.line = composeListLine(row);
   auto insert = store_.prepare(
       "INSERT INTO fax_journal (kind, number, owner, faulty, final, deleted, created, entry, "
@@ -95,6 +96,7 @@ std::optional<JournalRow> JournalStore::find(uint16_t kind, uint32_t number) {
 void JournalStore::update(const JournalRow& row) {
   server::Transaction tx(store_);
   JournalRow stored = row;
+  stored.entry.setOwner(row.owner);
   stored.line = composeListLine(row);
   auto st = store_.prepare(
       "UPDATE fax_journal SET owner = ?3, faulty = ?4, final = ?5, deleted = ?6, entry = ?7, "

@@ -46,7 +46,7 @@ class JournalStore {
   explicit JournalStore(server::Store& store) : store_(store) {}
 
   // Adds an entry with the next free number and its composed list line; the entry
-  // carries its own number and kind. Returns the number, 0 when the journal is full.
+  // carries its own number, kind and owner. Returns the number, 0 when the journal is full.
   uint32_t add(JournalRow row);
   std::optional<JournalRow> find(uint16_t kind, uint32_t number);
   // Stores the changed fields of an existing row (owner, flags, entry, line).

@@ -24,7 +24,7 @@ std::array<uint8_t, ipx::kAddressSize> stationKey(const ipx::Address& source) {
 
 bool changesState(const api::FaxPacket& request) {
   switch (request.function()) {
-    case 1: case 2: case 8: case 9: case 11: case 12: case 21: case 43: case 44: case 59:
+    case 2: case 8: case 9: case 11: case 12: case 21: case 43: case 44: case 59:
     case 70: case 85:
       return true;
     case 46:
@@ -75,11 +75,21 @@ void FaxService::answer(const server::Request& request, const Caller& caller,
 
 void FaxService::openSession(const server::Request& request, api::FaxPacket& reply) {
   StationKey station = stationKey(request.source);
-  auto previous = sessions_.find(station);
-  if (previous != sessions_.end()) {
-    closed_.push_back(previous->second);
-    sessions_.erase(previous);
-  }
+  // A station has one session: a repeated open (a retransmission, or a program that
+  // ended without closing) gets the session it has.
+  uint16_t socket = 0;
+  if (auto open = sessions_.find(station); open != sessions_.end()) socket = open->second;
+  if (socket == 0) socket = newSessionSocket();
+  if (socket == 0) return;  // no free socket: the client stays on the main socket
+  sessions_[station] = socket;
+  uint8_t bytes[2];
+  ipx::writeBe16(bytes, socket);
+  reply.payload()[0] = bytes[0];
+  reply.payload()[1] = bytes[1];
+  reply.setLength(2);
+}
+
+uint16_t FaxService::newSessionSocket() {
   std::weak_ptr<FaxService> self = weak_from_this();
   server::Handler handler = [self](const server::Request& r) -> std::optional<server::Reply> {
     if (auto service = self.lock()) return service->handle(r);
@@ -93,13 +103,7 @@ void FaxService::openSession(const server::Request& request, api::FaxPacket& rep
                                            server::SocketOptions{std::chrono::milliseconds(0)}))
       socket = candidate;
   }
-  if (socket == 0) return;  // no free socket: the client stays on the main socket
-  sessions_[station] = socket;
-  uint8_t bytes[2];
-  ipx::writeBe16(bytes, socket);
-  reply.payload()[0] = bytes[0];
-  reply.payload()[1] = bytes[1];
-  reply.setLength(2);
+  return socket;
 }
 
 void FaxService::closeSession(const server::Request& request) {

@@ -43,6 +43,7 @@ class FaxService : public std::enable_shared_from_this<FaxService> {
 
   void answer(const server::Request& request, const Caller& caller, api::FaxPacket& reply);
   void openSession(const server::Request& request, api::FaxPacket& reply);
+  uint16_t newSessionSocket();
   void closeSession(const server::Request& request);
   void releaseClosedSockets(uint16_t current);
 
