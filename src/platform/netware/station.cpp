@@ -148,6 +148,7 @@ Station* processStation(std::string* error) {
   if (!station && failure.empty()) {
     auto ws = dos::Workstation::open(dos::Workstation::defaultDirectory(), &failure);
     if (ws) station = Station::open(*ws, failure);
+    if (station) station->registerVolumes(dos::machineDos());
     if (!station && failure.empty()) failure = "the network station cannot be opened";
   }
   if (!station && error) *error = failure;

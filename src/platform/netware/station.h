@@ -55,8 +55,9 @@ class Station {
   int hostWatch_ = 0;
 };
 
-// The process's station, opened on first use from the default workstation directory;
-// nullptr (with the reason in `error` when given) when it cannot be opened.
+// The process's station, opened on first use from the default workstation directory,
+// with its volumes registered with the machine's DOS services; nullptr (with the reason
+// in `error` when given) when it cannot be opened.
 Station* processStation(std::string* error = nullptr);
 
 }  // namespace lx::netware
