@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kCells = kScreenColumns * kScreenRows;
 pc::InterruptVector previousBreakVector;
-bool breakHooked = false;
+pc::InterruptVector ourBreakVector;
 
 ScreenCharTyp* realScreen() {
   return reinterpret_cast<ScreenCharTyp*>(pc::machine().textScreen().data());
@@ -67,11 +67,12 @@ void detectVideo() {
   DrawTarget = ScreenPtr;
 }
 
+// Ctrl-Break only records whether breaking is allowed; the program tests BreakFlag.
 void installBreakHandler() {
-  if (breakHooked) return;
-  previousBreakVector =
-      pc::machine().ints.hook(0x1B, pc::makeVector([](pc::Regs&) { BreakFlag = CheckBreak; }));
-  breakHooked = true;
+  pc::InterruptTable& ints = pc::machine().ints;
+  if (ourBreakVector && ints.get(0x1B) == ourBreakVector) return;
+  ourBreakVector = pc::makeVector([](pc::Regs&) { BreakFlag = CheckBreak; });
+  previousBreakVector = ints.hook(0x1B, ourBreakVector);
 }
 
 }  // namespace
@@ -87,10 +88,10 @@ void InitScreen() {
 }
 
 void DoneScreen() {
-  if (!breakHooked) return;
-  pc::machine().ints.set(0x1B, previousBreakVector);
+  pc::InterruptTable& ints = pc::machine().ints;
+  if (ourBreakVector && ints.get(0x1B) == ourBreakVector) ints.set(0x1B, previousBreakVector);
   previousBreakVector.reset();
-  breakHooked = false;
+  ourBreakVector.reset();
 }
 
 void SaveScreen(TScreen& buf) {

@@ -200,3 +200,21 @@ TEST_F(ScreenStartTest, CtrlBreakSetsBreakFlagFromCheckBreak) {
 
 }  // namespace
 }  // namespace lx
+
+namespace lx {
+namespace {
+
+TEST(ScreenLifecycle, BreakHandlerIsInstalledOnAFreshMachineAndRemovedByDoneScreen) {
+  pc::machine().reset(std::make_unique<pc::VirtualClock>());
+  InitScreen();
+  pc::machine().reset(std::make_unique<pc::VirtualClock>());  // no DoneScreen in between
+  EXPECT_FALSE(pc::machine().ints.get(0x1B));
+  InitScreen();
+  EXPECT_TRUE(pc::machine().ints.get(0x1B));
+  InitScreen();  // a second start does not hook twice
+  DoneScreen();
+  EXPECT_FALSE(pc::machine().ints.get(0x1B));
+}
+
+}  // namespace
+}  // namespace lx
