@@ -145,3 +145,26 @@ TEST_F(VideoBiosTest, ActivePageMovesTheTextScreen) {
 
 }  // namespace
 }  // namespace lx::pc
+
+namespace lx::pc {
+namespace {
+
+TEST_F(VideoBiosTest, LightPenRegistersTellHerculesGraphicsFromMonochromeText) {
+  reset({.adapter = Adapter::Mda, .videoMode = 7});
+  auto lightPen = [&] {
+    m().out(0x3B4, 0x10);
+    uint16_t v = static_cast<uint16_t>(m().in(0x3B5) << 8);
+    m().out(0x3B4, 0x11);
+    return static_cast<uint16_t>(v | m().in(0x3B5));
+  };
+  EXPECT_LT(lightPen(), 0x0B8D);
+  video(0x0008);
+  EXPECT_GE(lightPen(), 0x0B8D);
+  video(0x0007);
+  video(0x0200, 0, 0, 0x0102);  // row 1, column 2
+  m().out(0x3B4, 0x0F);
+  EXPECT_EQ(m().in(0x3B5), 82);
+}
+
+}  // namespace
+}  // namespace lx::pc

@@ -113,6 +113,8 @@ uint8_t Machine::in(uint16_t port) {
     case 0x60: return keyboard.port60;
     case 0x61: return port61_;
     case 0x21: return picMask;
+    case 0x3B5:
+    case 0x3D5: return crtcRegister(video.crtcIndex);
     case 0x3C5: return video.seqIndex == 2 ? video.mapMask : 0;
     case 0x3CF: return video.gcIndex == 4 ? video.readMap : 0;
     case 0x3BA:
@@ -120,6 +122,23 @@ uint8_t Machine::in(uint16_t port) {
       statusToggle_ ^= 0x09;  // retrace bits toggle so that retrace waits end
       return statusToggle_;
     default: return 0xFF;
+  }
+}
+
+// The CRT controller registers that programs read: cursor shape (0Ah/0Bh), cursor address
+// (0Eh/0Fh) and the light pen latch (10h/11h), which reads high only while the monochrome
+// adapter shows Hercules graphics.
+uint8_t Machine::crtcRegister(uint8_t index) const {
+  uint16_t cursor = static_cast<uint16_t>(cursorRow() * kTextColumns + cursorColumn());
+  bool graphics = videoMode() == kModeHercules;
+  switch (index) {
+    case 0x0A: return static_cast<uint8_t>(cursorShape() >> 8);
+    case 0x0B: return static_cast<uint8_t>(cursorShape());
+    case 0x0E: return static_cast<uint8_t>(cursor >> 8);
+    case 0x0F: return static_cast<uint8_t>(cursor);
+    case 0x10: return graphics ? 0x0F : 0x00;
+    case 0x11: return graphics ? 0xFF : 0x00;
+    default: return 0x00;
   }
 }
 

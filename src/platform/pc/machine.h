@@ -8,8 +8,8 @@
 //   machine().mouse     mouse driver state (mouse_driver.h: moveMouse feeds host mice)
 //   machine().speaker   timer channel 2, speaker gate, tone log (speaker.h)
 //   machine().dos       InDOS and critical-error flags, Ctrl-Break state
-//   in(port)/out(port)  60h, 61h, 20h/21h, 40h-43h, 3B4h/3B5h, 3B8h, 3BAh, 3C4h/3C5h,
-//                       3CEh/3CFh, 3D4h/3D5h, 3D8h, 3DAh
+//   in(port)/out(port)  60h, 61h, 20h/21h, 40h-43h, 3B4h/3B5h (cursor and light pen
+//                       registers), 3B8h, 3BAh, 3C4h/3C5h, 3CEh/3CFh, 3D4h/3D5h, 3D8h, 3DAh
 //
 // Default handlers after reset(): 08h timer (counts 006Ch, calls 1Ch, sends EOI), 09h
 // keyboard, 10h video BIOS, 11h equipment, 16h keyboard BIOS, 1Ah time of day, 33h mouse
@@ -103,6 +103,7 @@ class Machine {
 
  private:
   void resetBios();
+  uint8_t crtcRegister(uint8_t index) const;
   std::unique_ptr<Clock> clock_;
   MachineConfig config_;
   Presentation* presentation_ = nullptr;
