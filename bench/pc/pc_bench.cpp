@@ -37,9 +37,9 @@ void BM_KeyPathThroughHooks(benchmark::State& state) {
   pc::Machine& m = pc::machine();
   pc::InterruptVector prev09, prev16;
   prev09 = m.ints.hook(0x09, pc::makeVector([&](pc::Regs& r) {
-    benchmark::DoNotOptimize(m.in(0x60));
-    pc::callVector(prev09, r);
-  }));
+                         benchmark::DoNotOptimize(m.in(0x60));
+                         pc::callVector(prev09, r);
+                       }));
   prev16 = m.ints.hook(0x16, pc::makeVector([&](pc::Regs& r) { pc::callVector(prev16, r); }));
   const HostKey key{0x1E, false, 0, 0x1E61};
   for (auto _ : state) {

@@ -31,7 +31,9 @@ int AdapterClass() {
 
 void SetBlinking(bool on) {
   switch (AdapterClass()) {
-    case 0: pc::machine().out(kMonoModeControl, on ? 0x29 : 0x09); break;
+    case 0:
+      pc::machine().out(kMonoModeControl, on ? 0x29 : 0x09);
+      break;
     case 2:
     case 3: {
       pc::Regs r;
@@ -40,7 +42,8 @@ void SetBlinking(bool on) {
       pc::machine().interrupt(0x10, r);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

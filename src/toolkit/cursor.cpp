@@ -18,7 +18,9 @@ void setShape(uint16_t shape) {
   pc::machine().interrupt(0x10, r);
 }
 
-uint16_t recordedShape() { return pc::machine().bios.u16(pc::bda::kCursorShape); }
+uint16_t recordedShape() {
+  return pc::machine().bios.u16(pc::bda::kCursorShape);
+}
 
 }  // namespace
 
@@ -35,11 +37,17 @@ uint16_t CursorShapeOf(int kind) {
   return pc::machine().videoMode() == 7 ? kMonoShapes[k] : kColourShapes[k];
 }
 
-void SetCursorKind(int kind) { setShape(CursorShapeOf(kind)); }
+void SetCursorKind(int kind) {
+  setShape(CursorShapeOf(kind));
+}
 
-void HideCursor() { setShape(recordedShape() | kHiddenBit); }
+void HideCursor() {
+  setShape(recordedShape() | kHiddenBit);
+}
 
-void ShowCursor() { setShape(static_cast<uint16_t>(recordedShape() & ~kHiddenBit)); }
+void ShowCursor() {
+  setShape(static_cast<uint16_t>(recordedShape() & ~kHiddenBit));
+}
 
 void NormalizeCursorShape() {
   pc::BiosDataArea& b = pc::machine().bios;

@@ -8,7 +8,9 @@ uint32_t DelayLoops = 1000;
 
 namespace {
 
-uint32_t tickCount() { return pc::machine().bios.u32(pc::bda::kTickCount); }
+uint32_t tickCount() {
+  return pc::machine().bios.u32(pc::bda::kTickCount);
+}
 
 void waitForTickChange() {
   uint32_t start = tickCount();

@@ -31,14 +31,18 @@ Word CorrectKeyCode(Word code) {
   return code;
 }
 
-bool KeyAvailable() { return !keyboardService(EnhancedKeyboard ? 0x11 : 0x01).zero(); }
+bool KeyAvailable() {
+  return !keyboardService(EnhancedKeyboard ? 0x11 : 0x01).zero();
+}
 
 Word ReadKeyCode() {
   pc::Regs r = keyboardService(EnhancedKeyboard ? 0x10 : 0x00);
   return EnhancedKeyboard ? CorrectKeyCode(r.ax) : r.ax;
 }
 
-Byte ShiftState() { return keyboardService(0x02).al() & 0x03; }
+Byte ShiftState() {
+  return keyboardService(0x02).al() & 0x03;
+}
 
 void FlushKeyboard() {
   pc::BiosDataArea& b = pc::machine().bios;

@@ -27,7 +27,9 @@ pc::Regs mouseCall(Word function) {
   return r;
 }
 
-uint32_t ticksNow() { return pc::machine().bios.u32(pc::bda::kTickCount); }
+uint32_t ticksNow() {
+  return pc::machine().bios.u32(pc::bda::kTickCount);
+}
 
 void recordEvent(pc::Regs& r) {
   if (Mouse.count == MouseState::kRingSize) return;

@@ -54,7 +54,9 @@ class CellCursor {
   ScreenCharTyp* cells_;
 };
 
-Byte highlight(Byte attr) { return static_cast<Byte>((attr & 0xF0) | Colors.Hell); }
+Byte highlight(Byte attr) {
+  return static_cast<Byte>((attr & 0xF0) | Colors.Hell);
+}
 
 void detectVideo() {
   pc::Regs r;
@@ -96,13 +98,15 @@ void DoneScreen() {
 
 void SaveScreen(TScreen& buf) {
   PointerHidden hidden;
-  std::memcpy(static_cast<void*>(buf.data()), ScreenPtr ? ScreenPtr : realScreen(), sizeof(TScreen));
+  std::memcpy(static_cast<void*>(buf.data()), ScreenPtr ? ScreenPtr : realScreen(),
+              sizeof(TScreen));
   DrawTarget = buf[0].data();
 }
 
 void RestoreScreen(const TScreen& buf) {
   PointerHidden hidden;
-  std::memcpy(static_cast<void*>(ScreenPtr ? ScreenPtr : realScreen()), buf.data(), sizeof(TScreen));
+  std::memcpy(static_cast<void*>(ScreenPtr ? ScreenPtr : realScreen()), buf.data(),
+              sizeof(TScreen));
 }
 
 void CopyScreen(const TScreen& src, TScreen& dst) {
@@ -227,7 +231,9 @@ void ClearRect(int x1, int y1, int x2, int y2, Byte attr) {
     for (int x = x1; x <= x2; ++x) cells[y * kScreenColumns + x] = {' ', attr};
 }
 
-void ClearScreen(Byte attr) { ClearRect(0, 0, kScreenColumns - 1, kScreenRows - 1, attr); }
+void ClearScreen(Byte attr) {
+  ClearRect(0, 0, kScreenColumns - 1, kScreenRows - 1, attr);
+}
 
 ScreenCharTyp CellAt(int x, int y) {
   if (x < 0 || y < 0 || x >= kScreenColumns || y >= kScreenRows) return {};

@@ -45,7 +45,9 @@ void SaveScreen(TScreen& buf);
 void RestoreScreen(const TScreen& buf);
 void CopyScreen(const TScreen& src, TScreen& dst);
 // Draws on the real screen again.
-inline void DrawOnScreen() { DrawTarget = ScreenPtr; }
+inline void DrawOnScreen() {
+  DrawTarget = ScreenPtr;
+}
 
 void WriteChars(int x, int y, std::string_view s);
 void WriteMarked(int x, int y, std::string_view s);

@@ -160,7 +160,8 @@ TEST_F(HeadlessTest, ScreenReadsAsUtf8TextAndCells) {
 
 TEST_F(HeadlessTest, FramebufferIsWrittenAsPbm) {
   headless::HeadlessPresentation screen;
-  auto file = std::filesystem::temp_directory_path() / ("lx_pc_fb_" + std::to_string(getpid()) + ".pbm");
+  auto file =
+      std::filesystem::temp_directory_path() / ("lx_pc_fb_" + std::to_string(getpid()) + ".pbm");
   EXPECT_FALSE(screen.writePbm(file));  // text mode: nothing to write
   Regs r;
   r.ax = 0x0011;

@@ -23,9 +23,9 @@ TEST_F(KeyboardPathTest, KeyPassesPort60AndInterrupt09IntoTheRingBuffer) {
   std::vector<uint8_t> seen;
   InterruptVector previous;
   previous = m().ints.hook(0x09, makeVector([&](Regs& r) {
-    seen.push_back(m().in(0x60));
-    callVector(previous, r);
-  }));
+                             seen.push_back(m().in(0x60));
+                             callVector(previous, r);
+                           }));
   pressKey(hostKeyFor(0x48E0));  // grey cursor up
   EXPECT_EQ(seen, (std::vector<uint8_t>{0xE0, 0x48, 0xE0, 0xC8}));
   Regs r = service(0x11);
@@ -38,16 +38,16 @@ TEST_F(KeyboardPathTest, KeyPassesPort60AndInterrupt09IntoTheRingBuffer) {
 TEST_F(KeyboardPathTest, AHookThatSwallowsTheMakeCodeSwallowsTheKey) {
   InterruptVector previous;
   previous = m().ints.hook(0x09, makeVector([&](Regs& r) {
-    uint8_t scan = m().in(0x60);
-    uint8_t mods = m().bios.u8(bda::kShiftFlags1) & 0x0F;
-    if (scan == 0x3B && mods == 0x0C) {  // Ctrl-Alt-F1
-      m().out(0x61, m().in(0x61) | 0x80);
-      m().out(0x61, m().in(0x61) & 0x7F);
-      m().out(0x20, 0x20);
-      return;
-    }
-    callVector(previous, r);
-  }));
+                             uint8_t scan = m().in(0x60);
+                             uint8_t mods = m().bios.u8(bda::kShiftFlags1) & 0x0F;
+                             if (scan == 0x3B && mods == 0x0C) {  // Ctrl-Alt-F1
+                               m().out(0x61, m().in(0x61) | 0x80);
+                               m().out(0x61, m().in(0x61) & 0x7F);
+                               m().out(0x20, 0x20);
+                               return;
+                             }
+                             callVector(previous, r);
+                           }));
   pressKey(HostKey{0x3B, false, 0x0C, 0x6800});  // the hotkey
   pressKey(hostKeyFor(0x3B00, 0x00));
   EXPECT_EQ(kbdbuf::count(m().bios), 1);

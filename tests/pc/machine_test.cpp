@@ -14,9 +14,9 @@ TEST_F(InterruptTableTest, HooksChainToThePreviousHandlerAndUnhookRestoresIt) {
   m().ints.set(0x28, makeVector([&](Regs&) { calls.push_back(0); }));
   InterruptVector first;
   first = m().ints.hook(0x28, makeVector([&](Regs& r) {
-    calls.push_back(1);
-    callVector(first, r);
-  }));
+                          calls.push_back(1);
+                          callVector(first, r);
+                        }));
   InterruptVector second;
   InterruptVector mine = makeVector([&](Regs& r) {
     calls.push_back(2);
@@ -42,9 +42,9 @@ TEST_F(InterruptTableTest, EmptySlotsReturnAndAHandlerMayUnhookItselfDuringItsCa
   InterruptVector previous;
   int calls = 0;
   previous = m().ints.hook(0x2F, makeVector([&](Regs&) {
-    ++calls;
-    m().ints.set(0x2F, previous);
-  }));
+                             ++calls;
+                             m().ints.set(0x2F, previous);
+                           }));
   m().interrupt(0x2F, r);
   m().interrupt(0x2F, r);
   EXPECT_EQ(calls, 1);
@@ -78,9 +78,9 @@ TEST_F(TimerTest, HookedTimerSeesEveryTickAndChains) {
   int mine = 0;
   InterruptVector previous;
   previous = m().ints.hook(0x08, makeVector([&](Regs& r) {
-    ++mine;
-    callVector(previous, r);
-  }));
+                             ++mine;
+                             callVector(previous, r);
+                           }));
   uint32_t start = m().bios.u32(bda::kTickCount);
   advance(tickTime(36));
   EXPECT_EQ(mine, 36);

@@ -16,14 +16,12 @@ TEST_F(KeyboardTest, BothCursorBlocksAndBothEnterKeysReadTheSame) {
     HostKey key;
     Word reads;
   } cases[] = {
-      {{0x48, true, 0, 0x48E0}, KUp},        // grey cursor up
-      {{0x48, false, 0, 0x4800}, KUp},       // numeric-pad cursor up
-      {{0x53, true, 0, 0x53E0}, KDel},
-      {{0x73, true, 0x04, 0x73E0}, CtrlLeft},
-      {{0x1C, true, 0, 0xE00D}, KRet},       // numeric-pad Enter
-      {{0x1C, false, 0, 0x1C0D}, KRet},
-      {{0x1C, true, 0x04, 0xE00A}, CtrlRet},
-      {{0x35, true, 0, 0xE02F}, 0xE02F},     // numeric-pad '/' keeps its code
+      {{0x48, true, 0, 0x48E0}, KUp},   // grey cursor up
+      {{0x48, false, 0, 0x4800}, KUp},  // numeric-pad cursor up
+      {{0x53, true, 0, 0x53E0}, KDel},   {{0x73, true, 0x04, 0x73E0}, CtrlLeft},
+      {{0x1C, true, 0, 0xE00D}, KRet},  // numeric-pad Enter
+      {{0x1C, false, 0, 0x1C0D}, KRet},  {{0x1C, true, 0x04, 0xE00A}, CtrlRet},
+      {{0x35, true, 0, 0xE02F}, 0xE02F},  // numeric-pad '/' keeps its code
       {{0x85, false, 0, 0x8500}, KF11},
   };
   for (const auto& c : cases) {
@@ -77,7 +75,10 @@ TEST_F(KeyboardTest, StuffKeyWrapsAndDropsKeysWhenTheBufferIsFull) {
 
 TEST_F(KeyboardTest, StuffStringEmptiesTheBufferAndTakesAtMostFifteenKeys) {
   StuffKey(KESC);
-  StuffString(std::string_view("ab\x00\x44" "cdefghijklmnopq", 19));
+  StuffString(
+      std::string_view("ab\x00\x44"
+                       "cdefghijklmnopq",
+                       19));
   EXPECT_EQ(pc::kbdbuf::count(m().bios), 15);
   EXPECT_EQ(ReadKeyCode(), 'a');
   EXPECT_EQ(ReadKeyCode(), 'b');
@@ -144,7 +145,7 @@ TEST_F(ScreenStartTest, BlinkingIsSwitchedOffPerAdapterClass) {
   } cases[] = {
       {{.adapter = pc::Adapter::Vga}, 3, true},
       {{.adapter = pc::Adapter::Ega}, 2, true},
-      {{.adapter = pc::Adapter::Cga}, 1, false},  // nothing can be done on CGA
+      {{.adapter = pc::Adapter::Cga}, 1, false},                 // nothing can be done on CGA
       {{.adapter = pc::Adapter::Mda, .videoMode = 7}, 0, true},  // port 3B8h
   };
   for (const Case& c : cases) {

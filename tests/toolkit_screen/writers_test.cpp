@@ -5,7 +5,6 @@
 namespace lx {
 namespace {
 
-
 class WritersTest : public ToolkitTest {
  protected:
   void SetUp() override {
@@ -42,7 +41,12 @@ TEST_F(WritersTest, WriteAttrMarkedRunsHighlightsAndLiterals) {
   } cases[] = {
       {"ab~", "ab", {0x4E, 0x4E}},  // a trailing ~ changes nothing already written
       {"a~b~c", "abc", {0x4E, 0x4F, 0x4E}},
-      {std::string_view("a\x00\x2F" "bc\x00" "d", 7), "abcd", {0x4E, 0x2F, 0x2F, 0x4E}},
+      {std::string_view("a\x00\x2F"
+                        "bc\x00"
+                        "d",
+                        7),
+       "abcd",
+       {0x4E, 0x2F, 0x2F, 0x4E}},
       {std::string_view("\x00\xEEx\x00y", 5), "xy", {0x4F, 0x4E}},
       {std::string_view("\x01~\x01\x00z", 5), std::string_view("~\0z", 3), {0x4E, 0x4E, 0x4E}},
       {std::string_view("q\x00", 2), "q", {0x4E}},
@@ -101,9 +105,9 @@ TEST_F(WritersTest, WritersHideThePointerAroundEachCall) {
   int hides = 0;
   pc::InterruptVector previous;
   previous = m().ints.hook(0x33, pc::makeVector([&](pc::Regs& r) {
-    if (r.ax == 2) ++hides;
-    pc::callVector(previous, r);
-  }));
+                             if (r.ax == 2) ++hides;
+                             pc::callVector(previous, r);
+                           }));
   WriteMarked(0, 0, "~A~bc");
   EXPECT_EQ(hides, 1);
   EXPECT_TRUE(m().mouse.visible());

@@ -30,9 +30,13 @@ HeadlessPresentation::~HeadlessPresentation() {
   if (pc::machine().presentation() == this) pc::machine().setPresentation(nullptr);
 }
 
-void HeadlessPresentation::present(const pc::Machine&) { ++presents_; }
+void HeadlessPresentation::present(const pc::Machine&) {
+  ++presents_;
+}
 
-void HeadlessPresentation::tone(uint32_t hz) { tones_.push_back(hz); }
+void HeadlessPresentation::tone(uint32_t hz) {
+  tones_.push_back(hz);
+}
 
 Micros HeadlessPresentation::nextSlot() {
   Micros now = pc::machine().clock().now();
@@ -70,13 +74,20 @@ HostKey HeadlessPresentation::keyForChar(uint8_t ch) {
   if (ch >= 'A' && ch <= 'Z') return make(kLetterScan[ch - 'A'], kLeftShift);
   if (ch >= '1' && ch <= '9') return make(static_cast<uint8_t>(ch - '1' + 2), 0);
   switch (ch) {
-    case '0': return make(0x0B, 0);
-    case ' ': return make(0x39, 0);
-    case '\r': return make(0x1C, 0);
-    case '\t': return make(0x0F, 0);
-    case 0x1B: return make(0x01, 0);
-    case 0x08: return make(0x0E, 0);
-    default: return make(0, 0);  // typed as with Alt and the numeric pad
+    case '0':
+      return make(0x0B, 0);
+    case ' ':
+      return make(0x39, 0);
+    case '\r':
+      return make(0x1C, 0);
+    case '\t':
+      return make(0x0F, 0);
+    case 0x1B:
+      return make(0x01, 0);
+    case 0x08:
+      return make(0x0E, 0);
+    default:
+      return make(0, 0);  // typed as with Alt and the numeric pad
   }
 }
 

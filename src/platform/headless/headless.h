@@ -56,9 +56,9 @@ class HeadlessPresentation final : public pc::Presentation {
 
   // Snapshots of the live machine.
   Cell cell(int x, int y) const;
-  std::string rowCp437(int y) const;  // 80 raw bytes
-  std::string row(int y) const;       // UTF-8, trailing blanks cut
-  std::string screenText() const;     // 25 rows, '\n' after each
+  std::string rowCp437(int y) const;                       // 80 raw bytes
+  std::string row(int y) const;                            // UTF-8, trailing blanks cut
+  std::string screenText() const;                          // 25 rows, '\n' after each
   bool writePbm(const std::filesystem::path& file) const;  // the graphics framebuffer
 
   uint64_t presentCount() const { return presents_; }

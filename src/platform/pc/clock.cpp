@@ -31,7 +31,8 @@ void pollFds(std::span<WaitFd> fds, const timespec* timeout) {
 
 }  // namespace
 
-RealClock::RealClock() : start_(std::chrono::steady_clock::now()), startTicks_(ticksSinceMidnight()) {}
+RealClock::RealClock()
+    : start_(std::chrono::steady_clock::now()), startTicks_(ticksSinceMidnight()) {}
 
 Micros RealClock::now() const {
   return std::chrono::duration_cast<Micros>(std::chrono::steady_clock::now() - start_);

@@ -14,8 +14,8 @@ namespace lx::pc {
 // Time since the machine started.
 using Micros = std::chrono::microseconds;
 
-inline constexpr uint32_t kPitHz = 1193182;            // timer input clock
-inline constexpr uint32_t kTicksPerDay = 0x1800B0;     // BIOS tick counter wraps here
+inline constexpr uint32_t kPitHz = 1193182;         // timer input clock
+inline constexpr uint32_t kTicksPerDay = 0x1800B0;  // BIOS tick counter wraps here
 inline constexpr Micros kNoDeadline = Micros::max();
 
 // Moment of timer tick n (n = 1 is the first tick after the start): n * 65536 / 1193182 s,

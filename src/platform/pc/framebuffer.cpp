@@ -12,9 +12,9 @@ Framebuffer captureFramebuffer(const Machine& m) {
   fb.height = l.height;
   fb.colour = l.planes > 1;
   fb.pixels.resize(static_cast<size_t>(fb.width) * fb.height);
-  std::span<const uint8_t> linear =
-      l.segment == kSegB000 ? std::span<const uint8_t>(m.video.mono())
-                            : std::span<const uint8_t>(m.video.colour());
+  std::span<const uint8_t> linear = l.segment == kSegB000
+                                        ? std::span<const uint8_t>(m.video.mono())
+                                        : std::span<const uint8_t>(m.video.colour());
   for (int y = 0; y < fb.height; ++y) {
     uint32_t row = l.rowOffset(static_cast<uint32_t>(y));
     for (int x = 0; x < fb.width; ++x) {

@@ -20,7 +20,9 @@ int HostWait::addFd(int fd, Handler onReadable) {
   return id;
 }
 
-void HostWait::removeFd(int id) { fds_.erase(id); }
+void HostWait::removeFd(int id) {
+  fds_.erase(id);
+}
 
 int HostWait::schedule(Micros at, Handler fn) {
   int id = nextId_++;

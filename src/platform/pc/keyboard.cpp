@@ -92,8 +92,7 @@ void biosKeyboardInterrupt(Machine& m, Regs& r) {
     case 0x00:
     case 0x10:
       for (;;) {
-        std::optional<uint16_t> code =
-            r.ah() == 0x00 ? readStandard(b, true) : kbdbuf::pop(b);
+        std::optional<uint16_t> code = r.ah() == 0x00 ? readStandard(b, true) : kbdbuf::pop(b);
         if (code) {
           r.ax = *code;
           return;
@@ -107,15 +106,20 @@ void biosKeyboardInterrupt(Machine& m, Regs& r) {
       if (code) r.ax = *code;
       break;
     }
-    case 0x02: r.setAl(b.u8(bda::kShiftFlags1)); break;
+    case 0x02:
+      r.setAl(b.u8(bda::kShiftFlags1));
+      break;
     case 0x12: {
       uint8_t sb2 = b.u8(bda::kShiftFlags2);
       r.setAl(b.u8(bda::kShiftFlags1));
       r.setAh(static_cast<uint8_t>(sb2 & (kSb2LeftCtrl | kSb2LeftAlt)));
       break;
     }
-    case 0x05: r.setAl(kbdbuf::push(b, r.cx) ? 0 : 1); break;
-    default: break;
+    case 0x05:
+      r.setAl(kbdbuf::push(b, r.cx) ? 0 : 1);
+      break;
+    default:
+      break;
   }
 }
 

@@ -24,10 +24,10 @@ class BiosDataArea;
 class Machine;
 
 struct KeyboardController {
-  uint8_t port60 = 0;         // last byte from the keyboard
-  uint16_t pendingCode = 0;   // key word that the current make code stands for
-  bool prefixE0 = false;      // the byte before was E0h
-  uint64_t keysDelivered = 0; // host keys that went through port 60h
+  uint8_t port60 = 0;          // last byte from the keyboard
+  uint16_t pendingCode = 0;    // key word that the current make code stands for
+  bool prefixE0 = false;       // the byte before was E0h
+  uint64_t keysDelivered = 0;  // host keys that went through port 60h
 };
 
 // Feeds one host key through port 60h and interrupt 09h. Any HostKey is acceptable.

@@ -36,7 +36,9 @@ void timeOfDayInterrupt(BiosDataArea& b, Regs& r) {
 
 }  // namespace
 
-Machine::Machine() { reset(std::make_unique<RealClock>()); }
+Machine::Machine() {
+  reset(std::make_unique<RealClock>());
+}
 
 Machine& machine() {
   static Machine instance;
@@ -85,7 +87,9 @@ void Machine::resetBios() {
   interrupt(0x10, r);
 }
 
-bool Machine::textMode() const { return layout().text; }
+bool Machine::textMode() const {
+  return layout().text;
+}
 
 const ModeLayout& Machine::layout() const {
   const ModeLayout* l = modeLayout(videoMode());
@@ -110,18 +114,25 @@ void Machine::present() {
 
 uint8_t Machine::in(uint16_t port) {
   switch (port) {
-    case 0x60: return keyboard.port60;
-    case 0x61: return port61_;
-    case 0x21: return picMask;
+    case 0x60:
+      return keyboard.port60;
+    case 0x61:
+      return port61_;
+    case 0x21:
+      return picMask;
     case 0x3B5:
-    case 0x3D5: return crtcRegister(video.crtcIndex);
-    case 0x3C5: return video.seqIndex == 2 ? video.mapMask : 0;
-    case 0x3CF: return video.gcIndex == 4 ? video.readMap : 0;
+    case 0x3D5:
+      return crtcRegister(video.crtcIndex);
+    case 0x3C5:
+      return video.seqIndex == 2 ? video.mapMask : 0;
+    case 0x3CF:
+      return video.gcIndex == 4 ? video.readMap : 0;
     case 0x3BA:
     case 0x3DA:
       statusToggle_ ^= 0x09;  // retrace bits toggle so that retrace waits end
       return statusToggle_;
-    default: return 0xFF;
+    default:
+      return 0xFF;
   }
 }
 
@@ -132,13 +143,20 @@ uint8_t Machine::crtcRegister(uint8_t index) const {
   uint16_t cursor = static_cast<uint16_t>(cursorRow() * kTextColumns + cursorColumn());
   bool graphics = videoMode() == kModeHercules;
   switch (index) {
-    case 0x0A: return static_cast<uint8_t>(cursorShape() >> 8);
-    case 0x0B: return static_cast<uint8_t>(cursorShape());
-    case 0x0E: return static_cast<uint8_t>(cursor >> 8);
-    case 0x0F: return static_cast<uint8_t>(cursor);
-    case 0x10: return graphics ? 0x0F : 0x00;
-    case 0x11: return graphics ? 0xFF : 0x00;
-    default: return 0x00;
+    case 0x0A:
+      return static_cast<uint8_t>(cursorShape() >> 8);
+    case 0x0B:
+      return static_cast<uint8_t>(cursorShape());
+    case 0x0E:
+      return static_cast<uint8_t>(cursor >> 8);
+    case 0x0F:
+      return static_cast<uint8_t>(cursor);
+    case 0x10:
+      return graphics ? 0x0F : 0x00;
+    case 0x11:
+      return graphics ? 0xFF : 0x00;
+    default:
+      return 0x00;
   }
 }
 
@@ -147,8 +165,12 @@ void Machine::out(uint16_t port, uint8_t value) {
     case 0x20:
       if (value == 0x20) ++eoiCount;
       break;
-    case 0x21: picMask = value; break;
-    case 0x42: speaker.writeDivisor(value); break;
+    case 0x21:
+      picMask = value;
+      break;
+    case 0x42:
+      speaker.writeDivisor(value);
+      break;
     case 0x43:
       if ((value & 0xC0) == 0x80) speaker.writeControl(value);
       break;
@@ -162,17 +184,24 @@ void Machine::out(uint16_t port, uint8_t value) {
       blink = (value & 0x20) != 0;
       bios.set8(bda::kModeControl, value);
       break;
-    case 0x3C4: video.seqIndex = value; break;
+    case 0x3C4:
+      video.seqIndex = value;
+      break;
     case 0x3C5:
       if (video.seqIndex == 2) video.mapMask = value & 0x0F;
       break;
-    case 0x3CE: video.gcIndex = value; break;
+    case 0x3CE:
+      video.gcIndex = value;
+      break;
     case 0x3CF:
       if (video.gcIndex == 4) video.readMap = value & 3;
       break;
     case 0x3B4:
-    case 0x3D4: video.crtcIndex = value; break;
-    default: break;
+    case 0x3D4:
+      video.crtcIndex = value;
+      break;
+    default:
+      break;
   }
 }
 

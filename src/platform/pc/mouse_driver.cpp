@@ -53,11 +53,15 @@ void mouseInterrupt(Machine& m, Regs& r) {
   MouseDriver& d = m.mouse;
   switch (r.ax) {
     case 0x0000:
-    case 0x0021: resetDriver(m, r); break;
+    case 0x0021:
+      resetDriver(m, r);
+      break;
     case 0x0001:
       if (d.showCount < 0) ++d.showCount;
       break;
-    case 0x0002: --d.showCount; break;
+    case 0x0002:
+      --d.showCount;
+      break;
     case 0x0003:
       r.bx = d.buttons;
       r.cx = static_cast<uint16_t>(d.x);
@@ -68,8 +72,12 @@ void mouseInterrupt(Machine& m, Regs& r) {
       d.y = static_cast<int16_t>(r.dx);
       clip(d);
       break;
-    case 0x0005: buttonInfo(d, r, true); break;
-    case 0x0006: buttonInfo(d, r, false); break;
+    case 0x0005:
+      buttonInfo(d, r, true);
+      break;
+    case 0x0006:
+      buttonInfo(d, r, false);
+      break;
     case 0x0007:
       setRange(static_cast<int16_t>(r.cx), static_cast<int16_t>(r.dx), d.minX, d.maxX);
       clip(d);
@@ -95,7 +103,8 @@ void mouseInterrupt(Machine& m, Regs& r) {
       r.bx = 0x0800;
       r.cx = 0x0400;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -35,7 +35,7 @@ inline constexpr uint16_t kAll = 0x7F;
 struct MouseDriver {
   bool installed = true;  // interrupt 33h answers
   uint8_t buttonCount = 2;
-  int16_t x = 0, y = 0;   // virtual pixels
+  int16_t x = 0, y = 0;  // virtual pixels
   uint8_t buttons = 0;
   int showCount = -1;
   int16_t minX = 0, maxX = 639, minY = 0, maxY = 199;

@@ -2,7 +2,9 @@
 
 namespace lx::pc {
 
-void Speaker::writeControl(uint8_t) { highNext_ = false; }
+void Speaker::writeControl(uint8_t) {
+  highNext_ = false;
+}
 
 void Speaker::writeDivisor(uint8_t value) {
   if (highNext_)

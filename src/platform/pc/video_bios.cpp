@@ -14,10 +14,14 @@ constexpr uint16_t kMonoCursor = 0x0B0C;
 
 bool adapterOffers(Adapter a, const ModeLayout& l) {
   switch (a) {
-    case Adapter::Mda: return l.mode == 7 || l.mode == kModeHercules;
-    case Adapter::Cga: return l.mode <= 6;
-    case Adapter::Ega: return l.mode != 0x11 && l.mode != 0x12 && l.mode != kModeHercules;
-    case Adapter::Vga: return l.mode != kModeHercules;
+    case Adapter::Mda:
+      return l.mode == 7 || l.mode == kModeHercules;
+    case Adapter::Cga:
+      return l.mode <= 6;
+    case Adapter::Ega:
+      return l.mode != 0x11 && l.mode != 0x12 && l.mode != kModeHercules;
+    case Adapter::Vga:
+      return l.mode != kModeHercules;
   }
   return false;
 }
@@ -42,9 +46,15 @@ class VideoBios {
 void VideoBios::operator()(Regs& r) {
   BiosDataArea& b = m_.bios;
   switch (r.ah()) {
-    case 0x00: setMode(r.al()); break;
-    case 0x01: b.set16(bda::kCursorShape, r.cx); break;
-    case 0x02: setCursorPos(r.bh(), r.dl(), r.dh()); break;
+    case 0x00:
+      setMode(r.al());
+      break;
+    case 0x01:
+      b.set16(bda::kCursorShape, r.cx);
+      break;
+    case 0x02:
+      setCursorPos(r.bh(), r.dl(), r.dh());
+      break;
     case 0x03:
       r.dx = b.u16(bda::kCursorPos + 2 * (r.bh() & 7));
       r.cx = b.u16(bda::kCursorShape);
@@ -55,17 +65,28 @@ void VideoBios::operator()(Regs& r) {
         b.set16(bda::kPageOffset, static_cast<uint16_t>(r.al() * b.u16(bda::kPageSize)));
       }
       break;
-    case 0x06: scroll(r, true); break;
-    case 0x07: scroll(r, false); break;
+    case 0x06:
+      scroll(r, true);
+      break;
+    case 0x07:
+      scroll(r, false);
+      break;
     case 0x08: {
       uint8_t page = r.bh() & 7;
-      uint8_t* c = cell(page, b.u8(bda::kCursorPos + 2 * page), b.u8(bda::kCursorPos + 2 * page + 1));
+      uint8_t* c =
+          cell(page, b.u8(bda::kCursorPos + 2 * page), b.u8(bda::kCursorPos + 2 * page + 1));
       if (c) r.ax = static_cast<uint16_t>(c[0] | c[1] << 8);
       break;
     }
-    case 0x09: writeCells(r, true); break;
-    case 0x0A: writeCells(r, false); break;
-    case 0x0E: teletype(r.al(), m_.activePage()); break;
+    case 0x09:
+      writeCells(r, true);
+      break;
+    case 0x0A:
+      writeCells(r, false);
+      break;
+    case 0x0E:
+      teletype(r.al(), m_.activePage());
+      break;
     case 0x0F:
       r.setAl(b.u8(bda::kVideoMode));
       r.setAh(static_cast<uint8_t>(b.u16(bda::kColumns)));
@@ -97,7 +118,8 @@ void VideoBios::operator()(Regs& r) {
         r.bx = m_.videoMode() == 7 ? 0x0007 : 0x0008;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -148,7 +170,8 @@ uint8_t* VideoBios::cell(uint8_t page, int col, int row) {
   int cols = m_.bios.u16(bda::kColumns);
   if (col >= cols) return nullptr;
   if (m_.videoMode() == 7) return m_.video.mono().data() + (row * cols + col) * 2;
-  size_t off = static_cast<size_t>((page & 7) * m_.bios.u16(bda::kPageSize)) + (row * cols + col) * 2;
+  size_t off =
+      static_cast<size_t>((page & 7) * m_.bios.u16(bda::kPageSize)) + (row * cols + col) * 2;
   return off + 1 < m_.video.colour().size() ? m_.video.colour().data() + off : nullptr;
 }
 
@@ -230,8 +253,12 @@ void VideoBios::teletype(uint8_t ch, uint8_t page) {
     case 0x08:
       if (col > 0) --col;
       break;
-    case 0x0A: ++row; break;
-    case 0x0D: col = 0; break;
+    case 0x0A:
+      ++row;
+      break;
+    case 0x0D:
+      col = 0;
+      break;
     default:
       if (uint8_t* c = cell(page, col, row)) c[0] = ch;
       if (++col >= cols) {
@@ -254,6 +281,8 @@ void VideoBios::teletype(uint8_t ch, uint8_t page) {
 
 }  // namespace
 
-void installVideoBios(Machine& m) { m.ints.set(0x10, makeVector(VideoBios(m))); }
+void installVideoBios(Machine& m) {
+  m.ints.set(0x10, makeVector(VideoBios(m)));
+}
 
 }  // namespace lx::pc
