@@ -53,8 +53,8 @@ void BM_ShellRoundTrip(benchmark::State& state) {
   ipx::Driver driver(std::move(e));
   netware::Shell shell(driver, "");
   uint8_t completion = 0;
-  uint8_t id = shell.attach("FS1", s.server->endpoint().address(ipx::kFileServerSocket),
-                            completion);
+  uint8_t id =
+      shell.attach("FS1", s.server->endpoint().address(ipx::kFileServerSocket), completion);
   if (!id || shell.login(id, "DEMO", "demo") != 0) std::abort();
   auto request = scanRequest();
   std::vector<uint8_t> reply(2 + 57);

@@ -76,8 +76,8 @@ struct Harness {
     netware::Nonce nonce{};
     std::copy_n(c->payload.begin(), 16, salt.begin());
     std::copy_n(c->payload.begin() + 24, 32, nonce.begin());
-    auto key = netware::deriveKey(
-        "demo", salt, {ipx::readBe32(&c->payload[16]), ipx::readBe32(&c->payload[20])});
+    auto key = netware::deriveKey("demo", salt,
+                                  {ipx::readBe32(&c->payload[16]), ipx::readBe32(&c->payload[20])});
     auto proof = netware::loginProof(*key, nonce, "DEMO");
     auto done = ask(netware::kFnLoginProof, {proof.begin(), proof.end()});
     if (!done || done->completion != 0) std::abort();

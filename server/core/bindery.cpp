@@ -11,12 +11,24 @@ constexpr std::string_view kSelect = "SELECT id, type, name, flag, security FROM
 // First id of each object type's range (ids never 0 or FFFFFFFFh).
 uint32_t idBase(uint16_t type) {
   switch (type) {
-    case kTypeUser: return 0x00000001;
-    case kTypeGroup: return 0x01000001;
-    case kTypeFileServer: return 0x03000001;
-    case kTypePrintQueue: return 0x0E000001;
-    default: return 0x20000001;
+    case kTypeUser:
+      return 0x00000001;
+    case kTypeGroup:
+      return 0x01000001;
+    case kTypeFileServer:
+      return 0x03000001;
+    case kTypePrintQueue:
+      return 0x0E000001;
+    default:
+      return 0x20000001;
   }
+}
+
+// The object of the current row of a statement that selects kSelect's columns.
+BinderyObject objectAt(const Statement& s) {
+  return BinderyObject{static_cast<uint32_t>(s.columnInt(0)), static_cast<uint16_t>(s.columnInt(1)),
+                       s.columnText(2), static_cast<uint8_t>(s.columnInt(3)),
+                       static_cast<uint8_t>(s.columnInt(4))};
 }
 
 }  // namespace
@@ -76,10 +88,7 @@ Bindery::Bindery(Store& store)
 
 std::optional<BinderyObject> Bindery::one(Statement& s) {
   std::optional<BinderyObject> o;
-  if (s.step())
-    o = BinderyObject{static_cast<uint32_t>(s.columnInt(0)), static_cast<uint16_t>(s.columnInt(1)),
-                      s.columnText(2), static_cast<uint8_t>(s.columnInt(3)),
-                      static_cast<uint8_t>(s.columnInt(4))};
+  if (s.step()) o = objectAt(s);
   s.reset();
   return o;
 }
@@ -101,12 +110,8 @@ std::optional<BinderyObject> Bindery::scan(uint32_t lastId, uint16_t type,
   scan_.bind(1, after).bind(2, int64_t{type});
   std::optional<BinderyObject> found;
   while (scan_.step()) {
-    std::string name = scan_.columnText(2);
-    if (!nameMatches(pattern, name)) continue;
-    found = BinderyObject{static_cast<uint32_t>(scan_.columnInt(0)),
-                          static_cast<uint16_t>(scan_.columnInt(1)), name,
-                          static_cast<uint8_t>(scan_.columnInt(3)),
-                          static_cast<uint8_t>(scan_.columnInt(4))};
+    if (!nameMatches(pattern, scan_.columnText(2))) continue;
+    found = objectAt(scan_);
     break;
   }
   scan_.reset();

@@ -71,8 +71,7 @@ class Bindery {
 
   // Creates an object; the caller holds a transaction. Throws StoreError for a bad or
   // duplicate name.
-  uint32_t create(uint16_t type, std::string_view name, uint8_t flag = 0,
-                  uint8_t security = 0x31);
+  uint32_t create(uint16_t type, std::string_view name, uint8_t flag = 0, uint8_t security = 0x31);
   void remove(uint32_t id);
 
   std::optional<Property> readProperty(uint32_t id, std::string_view name);

@@ -38,7 +38,9 @@ std::string upper(std::string s) {
   return s;
 }
 
-bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool hasWildcard(std::string_view s) {
+  return s.find_first_of("*?") != std::string_view::npos;
+}
 
 // The caller's level for the security nibbles: 0 anyone, 1 logged in, 3 supervisor.
 int callerLevel(const Connection* c) {
@@ -62,26 +64,33 @@ uint8_t ShellService::bindery(std::span<const uint8_t> request, const Connection
   if (!r.ok()) return netware::kMalformed;
   auto rest = request.subspan(1);
   switch (sub) {
-    case 0x11: return serverInformation(out);
-    case 0x36: return objectName(rest, c, out);
-    case 0x37: return scanObject(rest, c, out);
-    case 0x3D: return readProperty(rest, c, out);
-    case 0x46: return accessLevel(c, out);
-    case 0x66: return queueStatus(rest, out);
-    default: return netware::kUnknownFunction;
+    case 0x11:
+      return serverInformation(out);
+    case 0x36:
+      return objectName(rest, c, out);
+    case 0x37:
+      return scanObject(rest, c, out);
+    case 0x3D:
+      return readProperty(rest, c, out);
+    case 0x46:
+      return accessLevel(c, out);
+    case 0x66:
+      return queueStatus(rest, out);
+    default:
+      return netware::kUnknownFunction;
   }
 }
 
 uint8_t ShellService::serverInformation(std::vector<uint8_t>& out) {
   putName(out, context_.serverName);
-  out.push_back(3);   // NetWare 3.12
+  out.push_back(3);  // NetWare 3.12
   out.push_back(12);
   putBe16(out, kMaxConnections);
   putBe16(out, static_cast<uint16_t>(context_.connections.list().size()));
-  putBe16(out, 1);    // volumes
-  out.push_back(0);   // revision
-  out.push_back(2);   // SFT level
-  out.push_back(1);   // TTS level
+  putBe16(out, 1);   // volumes
+  out.push_back(0);  // revision
+  out.push_back(2);  // SFT level
+  out.push_back(1);  // TTS level
   putBe16(out, static_cast<uint16_t>(context_.connections.list().size()));
   for (uint8_t level : {1, 1, 1, 0, 1, 1, 0}) out.push_back(level);
   out.resize(128, 0);
@@ -132,8 +141,7 @@ uint8_t ShellService::readProperty(std::span<const uint8_t> in, const Connection
   uint8_t segment = r.u8();
   std::string property = upper(r.text());
   if (!r.ok()) return netware::kMalformed;
-  if (hasWildcard(name) || hasWildcard(property) || type == kTypeWild)
-    return kWildcardNotAllowed;
+  if (hasWildcard(name) || hasWildcard(property) || type == kTypeWild) return kWildcardNotAllowed;
   if (name.empty() || name.size() > kObjectNameMax || property.empty() ||
       property.size() > kPropertyNameMax)
     return kInvalidName;
@@ -180,9 +188,9 @@ uint8_t ShellService::queueStatus(std::span<const uint8_t> in, std::vector<uint8
   putBe32(out, id);
   out.push_back(status);
   out.push_back(jobs);
-  out.push_back(0);            // no queue servers attached
+  out.push_back(0);  // no queue servers attached
   out.resize(out.size() + 100 + 25, 0);
-  out.push_back(25);           // maximum servers
+  out.push_back(25);  // maximum servers
   return netware::kOk;
 }
 

@@ -9,7 +9,9 @@ void Connections::createSchema(Store& store) {
       " user_name TEXT, since INTEGER NOT NULL);");
 }
 
-Connections::Connections(Store& store) : store_(store) { store_.exec("DELETE FROM stations"); }
+Connections::Connections(Store& store) : store_(store) {
+  store_.exec("DELETE FROM stations");
+}
 
 Connection* Connections::attach(const ipx::Address& station, Clock::time_point now) {
   if (Connection* c = find(station)) {

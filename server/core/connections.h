@@ -29,15 +29,15 @@ enum MessageResult : uint8_t {
 
 struct Connection {
   uint16_t number = 0;
-  ipx::Address station;          // network and node; socket = the shell's socket
+  ipx::Address station;  // network and node; socket = the shell's socket
   std::optional<Login> login;
-  uint8_t broadcastMode = 0;     // 0..3 as the shell reports it
-  std::string message;           // waiting broadcast message (empty = none)
+  uint8_t broadcastMode = 0;  // 0..3 as the shell reports it
+  std::string message;        // waiting broadcast message (empty = none)
   // Login exchange in progress: the challenge and the user it was issued for.
   std::array<uint8_t, 32> challenge{};
   std::string challengeUser;
   bool challengeOpen = false;
-  Clock::time_point lastSeen;    // the station's last request
+  Clock::time_point lastSeen;  // the station's last request
 };
 
 class Connections {

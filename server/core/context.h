@@ -21,11 +21,11 @@ struct ServerContext {
   Bindery& bindery;
   Connections& connections;
   Dispatcher& dispatcher;
-  std::string serverName;            // file server name (bindery type 4)
-  std::string faxName;               // name of the fax API object (bindery type 0511h)
-  std::filesystem::path dataDir;     // the server's data directory
-  std::filesystem::path sysVolume;   // host directory of volume SYS:
-  ipx::Address address;              // the server's network and node (socket 0)
+  std::string serverName;                       // file server name (bindery type 4)
+  std::string faxName;                          // name of the fax API object (bindery type 0511h)
+  std::filesystem::path dataDir;                // the server's data directory
+  std::filesystem::path sysVolume;              // host directory of volume SYS:
+  ipx::Address address;                         // the server's network and node (socket 0)
   std::function<void(const std::string&)> log;  // one line to the server log
 };
 

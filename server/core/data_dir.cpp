@@ -21,16 +21,43 @@ namespace {
 
 // The service's directory tree on volume SYS:.
 constexpr std::array kServiceTree = {
-    "SYSTEM",  "PUBLIC", "LOGIN", "MAIL",
-    "LUMAREX", "LUMAREX/UTIL", "LUMAREX/TLD", "LUMAREX/CODE", "LUMAREX/CODE/NLD",
-    "LUMAREX/CODE/DATABASE", "LUMAREX/CODE/TEMP", "LUMAREX/CODE/DEF", "LUMAREX/CLIENTS",
-    "LUMAREX/CLIENTS/DOS", "LUMAREX/CLIENTS/DOS/LAPI", "LUMAREX/CLIENTS/DOS/REPORTER",
-    "LUMAREX/CLIENTS/DOS/CAS", "LUMAREX/CLIENTS/WINDOWS", "LUMAREX/OUT", "LUMAREX/OUT/API",
-    "LUMAREX/OUT/IMG", "LUMAREX/OUT/QUEUES", "LUMAREX/IN", "LUMAREX/IN/IMG",
-    "LUMAREX/RESOURCE", "LUMAREX/RESOURCE/FONTS", "LUMAREX/RESOURCE/GRAPH",
-    "LUMAREX/RESOURCE/FORM", "LUMAREX/RESOURCE/SIGN", "LUMAREX/RESOURCE/APPEND",
-    "LUMAREX/RESOURCE/DATA", "LUMAREX/RESOURCE/COVER", "LUMAREX/RESOURCE/INCLUDE",
-    "LUMAREX/IMPORT", "LUMAREX/CONVERT", "LUMAREX/CONVERT/PCL", "LUMAREX/CONVERT/PS",
+    "SYSTEM",
+    "PUBLIC",
+    "LOGIN",
+    "MAIL",
+    "LUMAREX",
+    "LUMAREX/UTIL",
+    "LUMAREX/TLD",
+    "LUMAREX/CODE",
+    "LUMAREX/CODE/NLD",
+    "LUMAREX/CODE/DATABASE",
+    "LUMAREX/CODE/TEMP",
+    "LUMAREX/CODE/DEF",
+    "LUMAREX/CLIENTS",
+    "LUMAREX/CLIENTS/DOS",
+    "LUMAREX/CLIENTS/DOS/LAPI",
+    "LUMAREX/CLIENTS/DOS/REPORTER",
+    "LUMAREX/CLIENTS/DOS/CAS",
+    "LUMAREX/CLIENTS/WINDOWS",
+    "LUMAREX/OUT",
+    "LUMAREX/OUT/API",
+    "LUMAREX/OUT/IMG",
+    "LUMAREX/OUT/QUEUES",
+    "LUMAREX/IN",
+    "LUMAREX/IN/IMG",
+    "LUMAREX/RESOURCE",
+    "LUMAREX/RESOURCE/FONTS",
+    "LUMAREX/RESOURCE/GRAPH",
+    "LUMAREX/RESOURCE/FORM",
+    "LUMAREX/RESOURCE/SIGN",
+    "LUMAREX/RESOURCE/APPEND",
+    "LUMAREX/RESOURCE/DATA",
+    "LUMAREX/RESOURCE/COVER",
+    "LUMAREX/RESOURCE/INCLUDE",
+    "LUMAREX/IMPORT",
+    "LUMAREX/CONVERT",
+    "LUMAREX/CONVERT/PCL",
+    "LUMAREX/CONVERT/PS",
     "LUMAREX/SAMPLE",
 };
 
@@ -55,9 +82,9 @@ std::string initDataDir(const fs::path& dir, const InitOptions& o) {
   if (o.supervisorPassword.empty() || (!o.demoUser.empty() && o.demoPassword.empty()))
     return "empty password";
   if (!netware::cryptoReady()) return "libsodium failed to start";
-  fs::create_directories(dir, ec);
+  bool created = fs::create_directories(dir, ec);
   if (ec) return "cannot create " + dir.string() + ": " + ec.message();
-  ::chmod(dir.c_str(), 0700);
+  if (created) ::chmod(dir.c_str(), 0700);  // a directory the caller made keeps its mode
   for (const char* sub : kServiceTree) {
     fs::create_directories(sysVolumePath(dir) / sub, ec);
     if (ec) return "cannot create the volume: " + ec.message();
@@ -80,8 +107,7 @@ std::string initDataDir(const fs::path& dir, const InitOptions& o) {
       t.commit();
     }
     std::string error;
-    if (!accounts.addUser("SUPERVISOR", o.supervisorPassword, 0x0006, error, o.cost))
-      return error;
+    if (!accounts.addUser("SUPERVISOR", o.supervisorPassword, 0x0006, error, o.cost)) return error;
     if (!o.demoUser.empty() && !accounts.addUser(o.demoUser, o.demoPassword, 0, error, o.cost))
       return error;
   } catch (const StoreError& e) {
@@ -103,7 +129,8 @@ std::optional<DataDirLock> DataDirLock::acquire(const fs::path& dir, std::string
   }
   std::string pid = std::to_string(::getpid()) + "\n";
   // The pid is for people; the lock is what counts.
-  if (::ftruncate(fd, 0) == 0) [[maybe_unused]] auto n = ::write(fd, pid.data(), pid.size());
+  if (::ftruncate(fd, 0) == 0) [[maybe_unused]]
+    auto n = ::write(fd, pid.data(), pid.size());
   return DataDirLock(fd);
 }
 

@@ -83,8 +83,8 @@ void Dispatcher::handle(const ipx::Datagram& datagram, Clock::time_point now) {
   try {
     reply = served->second.handler(r);
   } catch (const std::exception& e) {
-    log_("request to socket " + std::to_string(socket) + " from " +
-         ipx::toString(r.source) + " failed: " + e.what());
+    log_("request to socket " + std::to_string(socket) + " from " + ipx::toString(r.source) +
+         " failed: " + e.what());
     return;
   }
   if (!reply) return;

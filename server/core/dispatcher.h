@@ -28,15 +28,15 @@ struct Login {
 };
 
 struct Request {
-  ipx::Address source;             // the sending station (its real address) and socket
-  uint16_t socket = 0;             // the server socket it was sent to
+  ipx::Address source;  // the sending station (its real address) and socket
+  uint16_t socket = 0;  // the server socket it was sent to
   uint8_t packetType = 0;
-  std::span<const uint8_t> data;   // the bytes after the IPX header
-  const Login* login = nullptr;    // the station's login, or nullptr without one
+  std::span<const uint8_t> data;  // the bytes after the IPX header
+  const Login* login = nullptr;   // the station's login, or nullptr without one
 };
 
 struct Reply {
-  std::vector<uint8_t> data;       // the bytes after the IPX header (at most 546)
+  std::vector<uint8_t> data;  // the bytes after the IPX header (at most 546)
   uint8_t packetType = 4;
 };
 

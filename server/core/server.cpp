@@ -65,15 +65,13 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
     Server* self = s.get();
     s->dispatcher_ = std::make_unique<Dispatcher>(
         [self](std::span<uint8_t> packet) { self->endpoint_.send(packet); },
-        [self](const ipx::Address& station) { return self->currentLogin(station); },
-        logLine);
-    s->context_.reset(new ServerContext{*s->store_, *s->bindery_, *s->connections_,
-                                        *s->dispatcher_, *serverName, *faxName, dir,
-                                        sysVolumePath(dir), s->endpoint_.address(0), logLine});
+        [self](const ipx::Address& station) { return self->currentLogin(station); }, logLine);
+    s->context_.reset(new ServerContext{*s->store_, *s->bindery_, *s->connections_, *s->dispatcher_,
+                                        *serverName, *faxName, dir, sysVolumePath(dir),
+                                        s->endpoint_.address(0), logLine});
     s->shell_ = std::make_unique<ShellService>(*s->context_, *s->accounts_, unhex(*secret));
     s->dispatcher_->registerSocket(
-        ipx::kFileServerSocket,
-        [self](const Request& r) { return self->shell_->handle(r); },
+        ipx::kFileServerSocket, [self](const Request& r) { return self->shell_->handle(r); },
         SocketOptions{std::chrono::seconds(10)});
     s->bindery_->advertise(kTypeFileServer, *serverName,
                            s->endpoint_.address(ipx::kFileServerSocket));
@@ -83,8 +81,8 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
     return nullptr;
   }
   logLine("file server " + s->context_->serverName + " at " +
-          ipx::toString(s->endpoint_.address(ipx::kFileServerSocket)) + ", volume SYS: " +
-          s->context_->sysVolume.string());
+          ipx::toString(s->endpoint_.address(ipx::kFileServerSocket)) +
+          ", volume SYS: " + s->context_->sysVolume.string());
   return s;
 }
 
@@ -125,7 +123,9 @@ void Server::poll() {
   while (auto datagram = endpoint_.receive()) inject(*datagram);
 }
 
-void Server::inject(const ipx::Datagram& datagram) { dispatcher_->handle(datagram); }
+void Server::inject(const ipx::Datagram& datagram) {
+  dispatcher_->handle(datagram);
+}
 
 void Server::deliverOutbox() {
   try {
@@ -146,9 +146,12 @@ void Server::deliverOutbox() {
       int sent = 0;
       for (uint16_t target : targets) {
         uint8_t code = connections_->deliver(target, text, false);
-        if (code == kMessageOk) ++sent;
-        else if (code == kMessageBufferFull) result = "message buffer full";
-        else if (code == kMessageNoConnection) result = "no such connection";
+        if (code == kMessageOk)
+          ++sent;
+        else if (code == kMessageBufferFull)
+          result = "message buffer full";
+        else if (code == kMessageNoConnection)
+          result = "no such connection";
       }
       if (sent > 0) result = "sent to " + std::to_string(sent) + " connection(s)";
       results.emplace_back(pending.columnInt(0), result);

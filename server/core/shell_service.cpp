@@ -87,8 +87,9 @@ uint8_t ShellService::call(const Frame& f, const Request& request, Payload& out)
     case netware::kFnLoginProof:
       return proof(*c, f.payload, out);
     case netware::kFnLogout:
-      if (c->login) context_.log("logout " + c->login->userName + " from connection " +
-                                 std::to_string(c->number));
+      if (c->login)
+        context_.log("logout " + c->login->userName + " from connection " +
+                     std::to_string(c->number));
       context_.connections.clearLogin(*c);
       return netware::kOk;
     case netware::kFnSetBroadcastMode:
@@ -104,8 +105,8 @@ uint8_t ShellService::call(const Frame& f, const Request& request, Payload& out)
       std::tm t{};
       localtime_r(&now, &t);
       out = {static_cast<uint8_t>(t.tm_year % 100), static_cast<uint8_t>(t.tm_mon + 1),
-             static_cast<uint8_t>(t.tm_mday), static_cast<uint8_t>(t.tm_hour),
-             static_cast<uint8_t>(t.tm_min), static_cast<uint8_t>(t.tm_sec),
+             static_cast<uint8_t>(t.tm_mday),       static_cast<uint8_t>(t.tm_hour),
+             static_cast<uint8_t>(t.tm_min),        static_cast<uint8_t>(t.tm_sec),
              static_cast<uint8_t>(t.tm_wday)};
       return netware::kOk;
     }
@@ -161,8 +162,8 @@ uint8_t ShellService::proof(Connection& c, std::span<const uint8_t> in, Payload&
   auto verifier = user ? accounts_.verifier(user->id) : std::nullopt;
   bool good = false;
   if (verifier) {
-    good = netware::proofsEqual(given, netware::loginProof(verifier->key, c.challenge,
-                                                           c.challengeUser));
+    good = netware::proofsEqual(given,
+                                netware::loginProof(verifier->key, c.challenge, c.challengeUser));
     netware::wipe(verifier->key);
   }
   if (!good) {

@@ -42,8 +42,7 @@ class ShellService {
   uint8_t serverInformation(std::vector<uint8_t>& reply);
   uint8_t objectName(std::span<const uint8_t> in, const Connection* c, std::vector<uint8_t>& out);
   uint8_t scanObject(std::span<const uint8_t> in, const Connection* c, std::vector<uint8_t>& out);
-  uint8_t readProperty(std::span<const uint8_t> in, const Connection* c,
-                       std::vector<uint8_t>& out);
+  uint8_t readProperty(std::span<const uint8_t> in, const Connection* c, std::vector<uint8_t>& out);
   uint8_t accessLevel(const Connection* c, std::vector<uint8_t>& out);
   uint8_t queueStatus(std::span<const uint8_t> in, std::vector<uint8_t>& out);
   bool mayRead(const BinderyObject& object, uint8_t security, const Connection* c);

@@ -108,8 +108,8 @@ int cmdInit(const std::vector<std::string>& words) {
   if (fs::exists(storePath(dir))) return fail(dir.string() + " already holds a server");
   std::string error;
   bool generate = args.flag("--generate");
-  auto supervisor = obtainPassword(
-      "SUPERVISOR", {args.value("--supervisor-password-file"), generate}, error);
+  auto supervisor =
+      obtainPassword("SUPERVISOR", {args.value("--supervisor-password-file"), generate}, error);
   if (!supervisor) return fail(error);
   o.supervisorPassword = *supervisor;
   if (!o.demoUser.empty()) {
@@ -226,8 +226,8 @@ int cmdSend(const std::vector<std::string>& words) {
   Args args(words, {"--data", "--user", "--connection"}, {"--help"});
   if (args.flag("--help")) return usage(kSendHelp);
   if (!args.error().empty()) return usage(kSendHelp, args.error());
-  if (args.positional().size() != 1 || args.value("--user").has_value() ==
-                                           args.value("--connection").has_value())
+  if (args.positional().size() != 1 ||
+      args.value("--user").has_value() == args.value("--connection").has_value())
     return usage(kSendHelp, "send needs one target and one text");
   fs::path dir = dataDir(args);
   std::string error;

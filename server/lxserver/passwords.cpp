@@ -42,7 +42,7 @@ std::optional<std::string> prompt(const std::string& text) {
 }  // namespace
 
 std::optional<std::string> readSecretFile(const std::string& path, std::string& error) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     error = "cannot read " + path;
     return std::nullopt;

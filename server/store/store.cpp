@@ -26,7 +26,9 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, bool creat
   return store;
 }
 
-Store::~Store() { sqlite3_close_v2(db_); }
+Store::~Store() {
+  sqlite3_close_v2(db_);
+}
 
 void Store::exec(std::string_view sql) {
   std::string text(sql);
@@ -46,8 +48,12 @@ Statement Store::prepare(std::string_view sql) {
   return Statement(db_, stmt);
 }
 
-int64_t Store::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
-int Store::changes() const { return sqlite3_changes(db_); }
+int64_t Store::lastInsertRowId() const {
+  return sqlite3_last_insert_rowid(db_);
+}
+int Store::changes() const {
+  return sqlite3_changes(db_);
+}
 
 Transaction::Transaction(Store& store) : store_(store) {
   if (store.inTransaction()) throw StoreError("nested transaction");
@@ -79,7 +85,9 @@ Statement& Statement::operator=(Statement&& other) noexcept {
   return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  sqlite3_finalize(stmt_);
+}
 
 Statement& Statement::bind(int index, int64_t value) {
   if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) fail(db_, "bind");
@@ -127,7 +135,9 @@ void Statement::reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-int64_t Statement::columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+int64_t Statement::columnInt(int column) const {
+  return sqlite3_column_int64(stmt_, column);
+}
 
 std::string Statement::columnText(int column) const {
   const unsigned char* text = sqlite3_column_text(stmt_, column);

@@ -189,8 +189,9 @@ TEST(IpxDriver, HostClockRunsAtEighteenTicksPerSecond) {
   auto begin = std::chrono::steady_clock::now();
   for (int i = 0; i < 400 && static_cast<uint16_t>(c.ticks() - start) < 2; ++i)
     c.waitReadable(-1, 5);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - begin).count();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  begin)
+                .count();
   EXPECT_GE(static_cast<uint16_t>(c.ticks() - start), 2);
   EXPECT_GE(ms, 50);  // two tick edges are at least one tick (55 ms) apart
 }

@@ -20,9 +20,10 @@ std::vector<uint8_t> packetOf(size_t size) {
 
 TEST(IpxHeader, WritesEveryFieldBigEndianAtItsOffset) {
   auto p = packetOf(40);
-  std::vector<uint8_t> expected = {0xFF, 0xFF, 0x00, 40, 0x00, 17,                   // 00..05
-                                   0, 0, 0, 1, 0x7F, 0, 0, 1, 0x11, 0x63, 0x04, 0x51,  // dest
-                                   0, 0, 0, 1, 0x0A, 0, 0, 2, 0x12, 0x34, 0x40, 0x02};  // src
+  std::vector<uint8_t> expected = {
+      0xFF, 0xFF, 0x00, 40, 0x00, 17,                                 // 00..05
+      0,    0,    0,    1,  0x7F, 0,  0, 1, 0x11, 0x63, 0x04, 0x51,   // dest
+      0,    0,    0,    1,  0x0A, 0,  0, 2, 0x12, 0x34, 0x40, 0x02};  // src
   EXPECT_EQ(std::vector<uint8_t>(p.begin(), p.begin() + 30), expected);
   Header h = readHeader(std::span<const uint8_t>(p).first<kHeaderSize>());
   EXPECT_EQ(h.destination.socket, 0x0451);

@@ -60,8 +60,8 @@ TEST_F(ServerTest, InitRefusesUnsafeOrMissingPasswordsAndExistingServers) {
 TEST_F(ServerTest, UserCommandsChangeWhoMayLogIn) {
   std::string d = data_.string();
   std::string out;
-  ASSERT_EQ(runLxserver({"user", "add", "anna", "--data", d, "--rights", "6",
-                         "--password-file", writeSecret("anna", "first")},
+  ASSERT_EQ(runLxserver({"user", "add", "anna", "--data", d, "--rights", "6", "--password-file",
+                         writeSecret("anna", "first")},
                         &out),
             0)
       << out;

@@ -42,10 +42,10 @@ TEST_F(DispatcherFixture, RepeatedBytesWithinTheWindowGetTheCachedReply) {
   EXPECT_FALSE(dispatcher.registerSocket(0x8000, counting, {5s}));
   auto t0 = Clock::now();
   dispatcher.handle(datagram(0x8000, a, {1, 2}), t0);
-  dispatcher.handle(datagram(0x8000, a, {1, 2}), t0 + 1s);   // retransmission
-  dispatcher.handle(datagram(0x8000, b, {1, 2}), t0 + 1s);   // another station
-  dispatcher.handle(datagram(0x8000, a, {1, 3}), t0 + 2s);   // a new request
-  dispatcher.handle(datagram(0x8000, a, {1, 3}), t0 + 8s);   // past the window
+  dispatcher.handle(datagram(0x8000, a, {1, 2}), t0 + 1s);  // retransmission
+  dispatcher.handle(datagram(0x8000, b, {1, 2}), t0 + 1s);  // another station
+  dispatcher.handle(datagram(0x8000, a, {1, 3}), t0 + 2s);  // a new request
+  dispatcher.handle(datagram(0x8000, a, {1, 3}), t0 + 8s);  // past the window
   ASSERT_EQ(sent.size(), 5u);
   EXPECT_EQ(calls, 4);
   std::vector<uint8_t> replies;
@@ -63,9 +63,8 @@ TEST_F(DispatcherFixture, UnservedSocketsSilentHandlersAndThrowingHandlers) {
   dispatcher.handle(datagram(0x9999, a, {1}));
   dispatcher.registerSocket(0x8001, counting, {0ms});
   dispatcher.handle(datagram(0x8001, a, {}));  // the handler gives no reply
-  dispatcher.registerSocket(0x8002, [](const Request&) -> std::optional<Reply> {
-    throw std::runtime_error("bad");
-  });
+  dispatcher.registerSocket(
+      0x8002, [](const Request&) -> std::optional<Reply> { throw std::runtime_error("bad"); });
   dispatcher.handle(datagram(0x8002, a, {1}));
   EXPECT_TRUE(sent.empty());
   uint16_t dynamic = dispatcher.registerDynamicSocket(counting);
@@ -81,9 +80,9 @@ TEST(BinderyNames, WildcardsAndValidity) {
     const char* pattern;
     const char* name;
     bool match;
-  } cases[] = {{"*", "FS1", true},      {"F*", "FS1", true},   {"F?1", "FS1", true},
-               {"F?", "FS1", false},    {"*1", "FS1", true},   {"*S*", "FS1", true},
-               {"FS1*", "FS1", true},   {"FAX", "FS1", false}, {"**X", "FAX", true},
+  } cases[] = {{"*", "FS1", true},    {"F*", "FS1", true},   {"F?1", "FS1", true},
+               {"F?", "FS1", false},  {"*1", "FS1", true},   {"*S*", "FS1", true},
+               {"FS1*", "FS1", true}, {"FAX", "FS1", false}, {"**X", "FAX", true},
                {"?", "", false}};
   for (const Case& c : cases) EXPECT_EQ(nameMatches(c.pattern, c.name), c.match) << c.pattern;
   EXPECT_TRUE(validObjectName("FAX_QUEUE"));

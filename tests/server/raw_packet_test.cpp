@@ -1,9 +1,9 @@
 // Raw datagrams to a running lxserver: retransmissions and bad input.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "platform/netware/login_crypto.h"
 #include "platform/netware/protocol.h"
@@ -128,12 +128,12 @@ TEST_F(ServerTest, BadDatagramsNeitherCrashNorStallTheServer) {
   std::vector<uint8_t> big(600, 0x11);
   raw.sendBytes({});
   raw.sendBytes({0xFF});
-  raw.sendBytes(big);                                     // longer than an IPX packet
-  raw.sendBytes(std::vector<uint8_t>(30, 0x00));          // checksum 0000h
-  raw.sendData({}, 17);                                   // no frame at all
-  raw.sendData({0x01, 9, 0x10}, 17);                      // a short frame
-  raw.sendData({0x02, 9, 0x10, 0, 0, 0}, 17);             // a reply sent to the server
-  raw.sendData({0x01, 9, 0x10, 0, 0, 0}, 4);              // empty E3h request
+  raw.sendBytes(big);                                            // longer than an IPX packet
+  raw.sendBytes(std::vector<uint8_t>(30, 0x00));                 // checksum 0000h
+  raw.sendData({}, 17);                                          // no frame at all
+  raw.sendData({0x01, 9, 0x10}, 17);                             // a short frame
+  raw.sendData({0x02, 9, 0x10, 0, 0, 0}, 17);                    // a reply sent to the server
+  raw.sendData({0x01, 9, 0x10, 0, 0, 0}, 4);                     // empty E3h request
   raw.sendData({0x01, 9, 0x10, 0, 0, 3, 0x37, 0xFF, 0xFF}, 17);  // scan cut short
   for (uint8_t f : {0x00, 0x7F, 0xFF}) raw.send(10, f, {});
 

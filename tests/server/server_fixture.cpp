@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lxserverPath() { return std::string(LX_BIN_DIR) + "/lxserver"; }
+std::string lxserverPath() {
+  return std::string(LX_BIN_DIR) + "/lxserver";
+}
 
 int spawn(const std::vector<std::string>& args, const std::string& outFile, pid_t& pid) {
   std::vector<std::string> all = {lxserverPath()};

@@ -23,10 +23,11 @@ struct Scan {
 };
 
 Scan scan(Shell& shell, uint32_t last, uint16_t type, const std::string& pattern) {
-  auto r = withText(request({kScan, static_cast<uint8_t>(last >> 24), static_cast<uint8_t>(last >> 16),
-                             static_cast<uint8_t>(last >> 8), static_cast<uint8_t>(last),
-                             static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type)}),
-                    pattern);
+  auto r =
+      withText(request({kScan, static_cast<uint8_t>(last >> 24), static_cast<uint8_t>(last >> 16),
+                        static_cast<uint8_t>(last >> 8), static_cast<uint8_t>(last),
+                        static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type)}),
+               pattern);
   std::vector<uint8_t> reply(2 + 57);
   reply[0] = 57;
   Scan s;
@@ -41,9 +42,9 @@ Scan scan(Shell& shell, uint32_t last, uint16_t type, const std::string& pattern
 
 std::vector<uint8_t> readProperty(Shell& shell, uint16_t type, const std::string& object,
                                   const std::string& property, uint8_t& code) {
-  auto r = withText(request({kReadProperty, static_cast<uint8_t>(type >> 8),
-                             static_cast<uint8_t>(type)}),
-                    object);
+  auto r = withText(
+      request({kReadProperty, static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type)}),
+      object);
   r.push_back(1);  // segment
   r = withText(r, property);
   std::vector<uint8_t> reply(2 + 130);
@@ -102,9 +103,8 @@ TEST_F(ServerTest, StationsWithoutLoginAreRefused) {
   EXPECT_EQ(scan(*guest.shell, 0xFFFFFFFF, 0xFFFF, "*").code, netware::kNotLoggedIn);
   std::vector<uint8_t> reply(2 + 2);
   reply[0] = 2;
-  EXPECT_EQ(guest.shell->message(withText(request({0x00, 1, static_cast<uint8_t>(demoConnection)}),
-                                          "spam"),
-                                 reply),
+  EXPECT_EQ(guest.shell->message(
+                withText(request({0x00, 1, static_cast<uint8_t>(demoConnection)}), "spam"), reply),
             netware::kNotLoggedIn);
   std::array<uint8_t, 7> time{};
   EXPECT_EQ(guest.shell->serverDateTime(time), netware::kNotLoggedIn);
@@ -133,7 +133,7 @@ TEST_F(ServerTest, BinderyScansFindTheServersAndTheirAddresses) {
   ipx::Address address = ipx::Address::fromBytes(std::span<const uint8_t, 12>(value.data(), 12));
   EXPECT_EQ(address.node, server_.node);  // the fax API listens on the server's endpoint
   EXPECT_NE(address.socket, 0);
-  EXPECT_EQ(value[128], 0x00);  // no more segments
+  EXPECT_EQ(value[128], 0x00);         // no more segments
   EXPECT_EQ(value[129] & 0x01, 0x01);  // dynamic
 
   readProperty(*s.shell, 0x0511, fax.name, "NO_SUCH", code);
@@ -196,14 +196,14 @@ TEST_F(ServerTest, ServerTimeQueueStatusAndVolume) {
   Scan queue = scan(*s.shell, 0xFFFFFFFF, 0x0003, "*");
   ASSERT_EQ(queue.code, 0);
   EXPECT_EQ(queue.name, "FAX_QUEUE");
-  auto status = request({0x66, static_cast<uint8_t>(queue.id >> 24),
-                         static_cast<uint8_t>(queue.id >> 16), static_cast<uint8_t>(queue.id >> 8),
-                         static_cast<uint8_t>(queue.id)});
+  auto status =
+      request({0x66, static_cast<uint8_t>(queue.id >> 24), static_cast<uint8_t>(queue.id >> 16),
+               static_cast<uint8_t>(queue.id >> 8), static_cast<uint8_t>(queue.id)});
   std::vector<uint8_t> reply(2 + 0x85);
   reply[0] = 0x85;
   ASSERT_EQ(s.shell->bindery(status, reply), 0);
   EXPECT_EQ(ipx::readBe32(&reply[2]), queue.id);
-  EXPECT_EQ(reply[7], 0);  // no jobs
+  EXPECT_EQ(reply[7], 0);                                // no jobs
   auto wrong = request({0x66, 0x00, 0x00, 0x00, 0x01});  // SUPERVISOR is no queue
   EXPECT_EQ(s.shell->bindery(wrong, reply), 0xD1);
 

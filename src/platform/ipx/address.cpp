@@ -11,8 +11,12 @@ Node nodeFor(uint32_t ipv4, uint16_t port) {
   return n;
 }
 
-uint32_t nodeIpv4(const Node& node) { return readBe32(node.data()); }
-uint16_t nodePort(const Node& node) { return readBe16(node.data() + 4); }
+uint32_t nodeIpv4(const Node& node) {
+  return readBe32(node.data());
+}
+uint16_t nodePort(const Node& node) {
+  return readBe16(node.data() + 4);
+}
 
 std::array<uint8_t, kAddressSize> Address::bytes() const {
   std::array<uint8_t, kAddressSize> b{};
@@ -32,9 +36,8 @@ Address Address::fromBytes(std::span<const uint8_t, kAddressSize> b) {
 
 std::string toString(const Address& a) {
   char text[32];
-  std::snprintf(text, sizeof text, "%08X:%02X%02X%02X%02X%02X%02X:%04X",
-                readBe32(a.network.data()), a.node[0], a.node[1], a.node[2], a.node[3],
-                a.node[4], a.node[5], a.socket);
+  std::snprintf(text, sizeof text, "%08X:%02X%02X%02X%02X%02X%02X:%04X", readBe32(a.network.data()),
+                a.node[0], a.node[1], a.node[2], a.node[3], a.node[4], a.node[5], a.socket);
   return text;
 }
 

@@ -18,7 +18,9 @@ inline constexpr size_t kAddressSize = 12;  // net 4, node 6, socket 2 (all big-
 // Socket numbers are held as plain values: 0x0451 is socket 0451h, sent as the bytes 04 51.
 inline constexpr uint16_t kFileServerSocket = 0x0451;
 
-inline uint16_t readBe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+inline uint16_t readBe16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
 inline uint32_t readBe32(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }

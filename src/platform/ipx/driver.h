@@ -25,11 +25,11 @@ enum InUse : uint8_t {
 // Completion codes of an ECB and results of the driver functions.
 enum Completion : uint8_t {
   kCompletionOk = 0x00,
-  kCompletionNoPath = 0xFA,        // get local target: no route
+  kCompletionNoPath = 0xFA,  // get local target: no route
   kCompletionCancelled = 0xFC,
-  kCompletionMalformed = 0xFD,     // no fragments, packet too long, buffer too small
-  kCompletionUndeliverable = 0xFE, // send: the host did not take the datagram
-  kCompletionSocketError = 0xFF,   // socket not open
+  kCompletionMalformed = 0xFD,      // no fragments, packet too long, buffer too small
+  kCompletionUndeliverable = 0xFE,  // send: the host did not take the datagram
+  kCompletionSocketError = 0xFF,    // socket not open
 };
 
 // Results of open socket.

@@ -25,7 +25,9 @@ sockaddr_in socketAddressOf(const Node& node) {
 
 }  // namespace
 
-Endpoint::~Endpoint() { close(); }
+Endpoint::~Endpoint() {
+  close();
+}
 
 Endpoint::Endpoint(Endpoint&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), network_(other.network_), node_(other.node_) {}
@@ -83,8 +85,8 @@ bool Endpoint::send(std::span<uint8_t> packet) {
   if (fd_ < 0 || packet.size() < kHeaderSize || packet.size() > kMaxPacketSize) return false;
   Header h = stamp(packet);
   sockaddr_in to = socketAddressOf(h.destination.node);
-  ssize_t n = ::sendto(fd_, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to),
-                       sizeof to);
+  ssize_t n =
+      ::sendto(fd_, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
   return n == static_cast<ssize_t>(packet.size());
 }
 
@@ -94,8 +96,8 @@ std::optional<Datagram> Endpoint::receive() {
   for (;;) {
     sockaddr_in from{};
     socklen_t len = sizeof from;
-    ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, MSG_TRUNC,
-                           reinterpret_cast<sockaddr*>(&from), &len);
+    ssize_t n =
+        ::recvfrom(fd_, buffer, sizeof buffer, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &len);
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;  // EAGAIN or an error left by an earlier send (ECONNREFUSED)

@@ -20,8 +20,8 @@ struct EndpointConfig {
 };
 
 struct Datagram {
-  Header header;                 // source node replaced by the UDP sender (see receive)
-  std::vector<uint8_t> packet;   // the whole packet, header included
+  Header header;                // source node replaced by the UDP sender (see receive)
+  std::vector<uint8_t> packet;  // the whole packet, header included
   std::span<const uint8_t> data() const {
     return std::span<const uint8_t>(packet).subspan(kHeaderSize);
   }

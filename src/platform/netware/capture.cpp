@@ -37,7 +37,9 @@ uint8_t setCaptureQueue(CaptureFlags& flags, uint8_t connection, uint32_t queueI
   return 0x00;
 }
 
-void startCapture(CaptureFlags& flags) { flags[kCaptured] = 0xFF; }
+void startCapture(CaptureFlags& flags) {
+  flags[kCaptured] = 0xFF;
+}
 
 void endCapture(CaptureFlags& flags) {
   flags[kCaptured] = 0;

@@ -16,18 +16,18 @@ namespace capture {
 inline constexpr size_t kPrintFlags = 0x01;
 inline constexpr size_t kTabSize = 0x02;
 inline constexpr size_t kCopies = 0x04;
-inline constexpr size_t kBanner = 0x07;          // 13 bytes
+inline constexpr size_t kBanner = 0x07;  // 13 bytes
 inline constexpr size_t kLocalLpt = 0x15;
-inline constexpr size_t kFlushTimeout = 0x16;    // ticks, big-endian
+inline constexpr size_t kFlushTimeout = 0x16;  // ticks, big-endian
 inline constexpr size_t kFlushOnClose = 0x18;
-inline constexpr size_t kLines = 0x19;           // big-endian
-inline constexpr size_t kColumns = 0x1B;         // big-endian
-inline constexpr size_t kFormName = 0x1D;        // 13 bytes
-inline constexpr size_t kCaptured = 0x2A;        // FFh while captured
+inline constexpr size_t kLines = 0x19;     // big-endian
+inline constexpr size_t kColumns = 0x1B;   // big-endian
+inline constexpr size_t kFormName = 0x1D;  // 13 bytes
+inline constexpr size_t kCaptured = 0x2A;  // FFh while captured
 inline constexpr size_t kTargetConnection = 0x35;
 inline constexpr size_t kJobOpen = 0x36;
-inline constexpr size_t kQueueSet = 0x37;        // FFh when a print queue is set
-inline constexpr size_t kQueueId = 0x39;         // big-endian
+inline constexpr size_t kQueueSet = 0x37;  // FFh when a print queue is set
+inline constexpr size_t kQueueId = 0x39;   // big-endian
 }  // namespace capture
 
 using CaptureFlags = std::array<uint8_t, kCaptureFlagsSize>;

@@ -48,6 +48,8 @@ bool proofsEqual(const Proof& a, const Proof& b) {
   return sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-void wipe(std::span<uint8_t> secret) { sodium_memzero(secret.data(), secret.size()); }
+void wipe(std::span<uint8_t> secret) {
+  sodium_memzero(secret.data(), secret.size());
+}
 
 }  // namespace lx::netware

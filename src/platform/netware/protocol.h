@@ -27,11 +27,11 @@ inline constexpr size_t kMaxPayload = ipx::kMaxDataSize - kFrameSize;
 inline constexpr uint8_t kShellPacketType = ipx::kPacketNcp;
 
 enum Function : uint8_t {
-  kFnAttach = 0x01,            // -> connection number (BE word), server name (48)
-  kFnDetach = 0x02,            // ends the connection and its login
-  kFnLoginChallenge = 0x03,    // name length, name -> salt (16), opslimit (BE 32),
-                               //   memlimit (BE 32, bytes), nonce (32)
-  kFnLoginProof = 0x04,        // proof (32) -> object id (BE 32), access level
+  kFnAttach = 0x01,          // -> connection number (BE word), server name (48)
+  kFnDetach = 0x02,          // ends the connection and its login
+  kFnLoginChallenge = 0x03,  // name length, name -> salt (16), opslimit (BE 32),
+                             //   memlimit (BE 32, bytes), nonce (32)
+  kFnLoginProof = 0x04,      // proof (32) -> object id (BE 32), access level
   kFnLogout = 0x05,
   kFnSetBroadcastMode = 0x06,  // mode (00h..03h)
   kFnBindery = 0x10,           // E3h request -> E3h reply
@@ -44,12 +44,12 @@ enum Function : uint8_t {
 // Completion codes of the protocol beyond those of the calls it carries.
 enum Completion : uint8_t {
   kOk = 0x00,
-  kNotLoggedIn = 0xF1,      // the station has no login: the request was not carried out
+  kNotLoggedIn = 0xF1,  // the station has no login: the request was not carried out
   kUnknownFunction = 0xFB,
   kNoSuchVolume = 0x98,
-  kLoginFailed = 0xFF,      // unknown user or wrong password (not told apart)
-  kMalformed = 0xFE,        // a length that runs past the data, or a short frame
-  kNoConnection = 0xFD,     // the server's connection table is full or the station unknown
+  kLoginFailed = 0xFF,   // unknown user or wrong password (not told apart)
+  kMalformed = 0xFE,     // a length that runs past the data, or a short frame
+  kNoConnection = 0xFD,  // the server's connection table is full or the station unknown
 };
 
 // Sizes of the login exchange (libsodium crypto_pwhash and crypto_auth).

@@ -280,20 +280,26 @@ std::array<uint8_t, 8 * 48> Shell::serverNameTable() const {
 uint8_t Shell::connectionService(uint8_t al, uint8_t dl) {
   switch (al) {
     case 0x00:
-      if (dl <= kShellConnections && (dl == 0 || state_.connections[dl - 1])) state_.preferred = dl;
-      else state_.preferred = 0;
+      if (dl <= kShellConnections && (dl == 0 || state_.connections[dl - 1]))
+        state_.preferred = dl;
+      else
+        state_.preferred = 0;
       save();
       return 0;
-    case 0x01: return state_.preferred;
-    case 0x02: return effectiveConnection();
+    case 0x01:
+      return state_.preferred;
+    case 0x02:
+      return effectiveConnection();
     case 0x04:
       if (dl >= 1 && dl <= kShellConnections && state_.connections[dl - 1]) {
         state_.primary = dl;
         save();
       }
       return 0;
-    case 0x05: return state_.primary;
-    default: return 0;
+    case 0x05:
+      return state_.primary;
+    default:
+      return 0;
   }
 }
 
@@ -334,11 +340,17 @@ uint8_t Shell::captureService(uint8_t dl, uint8_t lpt) {
   if (lpt > 2) return 0xFF;
   CaptureFlags& flags = state_.capture[lpt];
   switch (dl) {
-    case 0x04: startCapture(flags); break;
+    case 0x04:
+      startCapture(flags);
+      break;
     case 0x05:
-    case 0x06: endCapture(flags); break;
-    case 0x07: break;  // no job is open: nothing to flush
-    default: return 0xFF;
+    case 0x06:
+      endCapture(flags);
+      break;
+    case 0x07:
+      break;  // no job is open: nothing to flush
+    default:
+      return 0xFF;
   }
   save();
   return 0;

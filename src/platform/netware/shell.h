@@ -78,8 +78,7 @@ class Shell {
   // The host directory of `volume` on `serverName` ("" = the effective server), asked
   // from the server (which shares this host). Nothing when it is not attached, not
   // logged in, or has no such volume.
-  std::optional<std::string> volumeDirectory(std::string_view serverName,
-                                             std::string_view volume);
+  std::optional<std::string> volumeDirectory(std::string_view serverName, std::string_view volume);
 
   // One request of the shell protocol to connection `id` (retransmitted up to four
   // times). Returns the reply frame, or nothing when the server did not answer.

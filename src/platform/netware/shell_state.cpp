@@ -95,8 +95,8 @@ ShellState parseShellState(const std::string& text) {
       if (value < 1 || value > kShellConnections || !validServerName(c.serverName) || !raw ||
           raw->size() != ipx::kAddressSize || number > 0xFFFF)
         continue;
-      c.server = ipx::Address::fromBytes(std::span<const uint8_t, ipx::kAddressSize>(raw->data(),
-                                                                                    raw->size()));
+      c.server = ipx::Address::fromBytes(
+          std::span<const uint8_t, ipx::kAddressSize>(raw->data(), raw->size()));
       c.number = static_cast<uint16_t>(number);
       c.objectId = object;
       c.loginName = login == "-" ? "" : login;

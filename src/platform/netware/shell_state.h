@@ -18,17 +18,17 @@ inline constexpr uint8_t kShellConnections = 8;
 inline constexpr size_t kServerNameMax = 47;
 
 struct ShellConnection {
-  std::string serverName;   // upper case, at most 47 characters
-  ipx::Address server;      // the server's shell socket (0451h)
-  uint16_t number = 0;      // the connection number the server gave
-  std::string loginName;    // "" while not logged in
+  std::string serverName;  // upper case, at most 47 characters
+  ipx::Address server;     // the server's shell socket (0451h)
+  uint16_t number = 0;     // the connection number the server gave
+  std::string loginName;   // "" while not logged in
   uint32_t objectId = 0xFFFFFFFF;
 };
 
 struct ShellState {
   std::array<std::optional<ShellConnection>, kShellConnections> connections;  // ids 1..8
-  uint8_t preferred = 0;      // 0 = none
-  uint8_t primary = 0;        // 0 = none
+  uint8_t preferred = 0;                                                      // 0 = none
+  uint8_t primary = 0;                                                        // 0 = none
   uint8_t broadcastMode = 0;
   std::array<CaptureFlags, 3> capture = {defaultCaptureFlags(0), defaultCaptureFlags(1),
                                          defaultCaptureFlags(2)};

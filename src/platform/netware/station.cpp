@@ -33,7 +33,7 @@ std::optional<ipx::Address> parseServerAddress(std::string_view text) {
 
 std::optional<std::string> workstationPassword(const dos::Workstation& ws, std::string& error) {
   std::string path = ws.directory() + "/PASSWORD";
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   if (st.st_mode & (S_IRWXG | S_IRWXO)) {
     error = path + " may be read by others; it is not used (chmod 600 it)";
@@ -94,10 +94,11 @@ void Station::attachAll(const dos::Workstation& ws) {
     auto address = parseServerAddress("");
     uint8_t completion = 0;
     if (shell_->attach("", *address, completion) == 0)
-      warnings_.push_back("no file server answers at 127.0.0.1:" +
-                          std::to_string(kDefaultServerPort) +
-                          ": start one with \"lxserver init DIR\" and \"lxserver run --data DIR\", "
-                          "or name one in " + ws.netCfgPath());
+      warnings_.push_back(
+          "no file server answers at 127.0.0.1:" + std::to_string(kDefaultServerPort) +
+          ": start one with \"lxserver init DIR\" and \"lxserver run --data DIR\", "
+          "or name one in " +
+          ws.netCfgPath());
   }
   for (const auto& server : config.servers) {
     auto address = parseServerAddress(server.address);
@@ -129,12 +130,12 @@ void Station::attachAll(const dos::Workstation& ws) {
 void Station::registerVolumes(dos::Dos& dos) {
   Shell* shell = shell_.get();
   auto cache = std::make_shared<std::map<std::string, std::string>>();
-  dos.setVolumeResolver([shell, cache](std::string_view server, std::string_view volume)
-                            -> dos::DosResult<std::string> {
+  dos.setVolumeResolver([shell, cache](std::string_view server,
+                                       std::string_view volume) -> dos::DosResult<std::string> {
     std::string key = std::string(server) + "\\" + std::string(volume);
     if (auto hit = cache->find(key); hit != cache->end()) return hit->second;
     auto dir = shell->volumeDirectory(server, volume);
-    struct stat st{};
+    struct stat st {};
     if (!dir || ::stat(dir->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       return dos::DosResult<std::string>::fail(dos::kErrPathNotFound);
     (*cache)[key] = *dir;
