@@ -143,6 +143,20 @@ TEST_F(HeadlessTest, ScriptedKeysArriveAtTheirVirtualMoments) {
   EXPECT_GT(screen.presentCount(), 0u);
 }
 
+TEST_F(HeadlessTest, RunScriptDeliversEveryItemIntoTheMachine) {
+  headless::HeadlessPresentation screen;
+  Regs r;
+  r.ax = 0x0000;
+  m().interrupt(0x33, r);
+  screen.type("ab");
+  screen.mouse(7, 3, 1);
+  screen.runScript();
+  EXPECT_EQ(kbdbuf::count(m().bios), 2);
+  EXPECT_EQ(m().mouse.column(), 7);
+  EXPECT_EQ(m().mouse.buttons, 1);
+  EXPECT_EQ(m().clock().now(), screen.scriptEnd());
+}
+
 TEST_F(HeadlessTest, ScreenReadsAsUtf8TextAndCells) {
   headless::HeadlessPresentation screen;
   auto s = m().textScreen();

@@ -66,6 +66,8 @@ void HeadlessPresentation::mouse(int16_t x, int16_t y, uint8_t buttons) {
   scheduled_.push_back(pc::machine().host.schedule(nextSlot(), [m] { pc::moveMouse(m); }));
 }
 
+void HeadlessPresentation::runScript() { pc::machine().host.waitUntil(cursor_); }
+
 HostKey HeadlessPresentation::keyForChar(uint8_t ch) {
   auto make = [ch](uint8_t scan, uint8_t shift) {
     return pc::hostKeyFor(static_cast<uint16_t>(scan << 8 | ch), shift);

@@ -50,6 +50,8 @@ class HeadlessPresentation final : public pc::Presentation {
   void mouse(int16_t x, int16_t y, uint8_t buttons = 0);
   void pause(Micros d) { cursor_ += d; }
   Micros scriptEnd() const { return cursor_; }
+  // Lets the machine run (ticks, scripted input) until every scripted item has happened.
+  void runScript();
 
   // The key word and host key the script uses for a CP437 character.
   static HostKey keyForChar(uint8_t ch);
