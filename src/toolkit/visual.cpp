@@ -1,0 +1,261 @@
+#include "toolkit/visual.h"
+
+#include <algorithm>
+
+#include "toolkit/colours.h"
+#include "toolkit/commands.h"
+#include "toolkit/container.h"
+#include "toolkit/cursor.h"
+#include "toolkit/event_queue.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
+#include "shared/strings.h"
+#include "toolkit/screen.h"
+
+namespace lx {
+
+TVisual::TVisual(const TRect& bounds)
+    : Left(static_cast<int16_t>(bounds.left)),
+      Top(static_cast<int16_t>(bounds.top)),
+      Width(static_cast<int16_t>(std::max(0, bounds.right - bounds.left))),
+      Height(static_cast<int16_t>(std::max(0, bounds.bottom - bounds.top))),
+      NormalAttr(Colors.Window),
+      SelectAttr(Colors.AuswFarbe) {}
+
+TVisual::~TVisual() {
+  if (Parent) Parent->RemoveChild(this);
+}
+
+void TVisual::IdleTick() {
+  if (IdleHook) IdleHook();
+}
+
+void TVisual::NextEvent(EventRec& ev) {
+  if (MouseDiscardRequested()) DiscardMouseInput();
+  do {
+    if (TakePendingEvent(ev)) continue;
+    GetMouseEvent(ev);
+    if (ev.kind() == evNothing && KeyAvailable()) ev = EventRec::keyDown(ReadKeyCode());
+    if (ev.kind() == evNothing) {
+      IdleTick();
+      WaitForInput();
+    }
+  } while (!AcceptEvent(ev));
+  CurEvent = ev;
+}
+
+bool TVisual::AcceptEvent(const EventRec& ev) { return ev.kind() != evNothing; }
+
+void TVisual::OnKey(EventRec&) {}
+
+void TVisual::OnCommand(EventRec& ev) {
+  if (!IsGlobalCommand(ev.command())) return;
+  Word cmd = ev.command();
+  MarkHandled(ev);
+  RunGlobalCommand(cmd);
+}
+
+void TVisual::Dispatch(EventRec& ev) {
+  if (ev.kind() == evCommand && ev.command() == cmAnnounce && HasState(vsSelected)) {
+    if (auto* win = static_cast<TVisual*>(ev.infoPtr())) {
+      TPoint o = AbsoluteOrigin();
+      win->Left = static_cast<int16_t>(o.x + 1);
+      win->Top = static_cast<int16_t>(o.y);
+      win->OptionBits &= static_cast<Word>(~voCascade);
+    }
+    MarkHandled(ev);
+    return;
+  }
+  ClickSelect(ev);
+  Word kind = ev.kind();
+  if (kind & evKeyDown)
+    OnKey(ev);
+  else if (kind & evMouse)
+    OnMouse(ev);
+  else if (kind & evCommand)
+    OnCommand(ev);
+}
+
+void TVisual::ClickSelect(EventRec& ev) {
+  if (ev.kind() != evMouseDown || !HasOption(voSelectable) || HasState(vsDisabled) ||
+      HasState(vsSelected) || !Parent)
+    return;
+  Parent->FocusChild(this);
+  if (!HasOption(voFirstClick)) MarkHandled(ev);
+}
+
+void TVisual::ItemText(int, String& s) { s.clear(); }
+
+int TVisual::ItemTotal() { return 0; }
+
+void TVisual::OnMouse(EventRec&) {}
+
+void TVisual::ChangeState(Word bits, bool on) {
+  Word old = StateBits;
+  StateBits = static_cast<Word>(on ? StateBits | bits : StateBits & ~bits);
+  Word changed = old ^ StateBits;
+  if (changed & vsVisible) {
+    if (on)
+      MarkRepaint();
+    else if (Parent && !Parent->Dying())
+      Parent->MarkRepaint();  // uncovers what the visual hid
+  }
+  if (changed & (vsSelected | vsFocused)) MarkRepaint();
+  if ((changed & vsFocused) && Parent && !Parent->Dying())
+    SendTo(Parent, evBroadcast, on ? cmFocused : cmUnfocused, this);
+}
+
+bool TVisual::CanClose(Word) { return true; }
+
+Word TVisual::RunModal() { return 0; }
+
+void TVisual::Paint() {}
+
+void TVisual::RepaintIfNeeded() {
+  if (!HasState(vsRepaint)) return;
+  StateBits &= static_cast<Word>(~vsRepaint);
+  if (Exposed()) Paint();
+}
+
+void TVisual::Finish(Word command) {
+  for (TVisual* v = this; v; v = v->Parent) {
+    if (v->HasState(vsModal)) {
+      v->ResultCmd = command;
+      return;
+    }
+  }
+}
+
+void TVisual::StoreData() {}
+
+void TVisual::OnUnhandled(EventRec& ev) {
+  if (ev.kind() != evKeyDown) return;
+  Word cmd = GlobalKeyCommand(ev.key());
+  if (cmd == 0) return;
+  MarkHandled(ev);
+  RunGlobalCommand(cmd);
+}
+
+namespace {
+
+// True when a visual in front of `v` in any owner's ring covers the screen cell.
+bool CoveredInFront(const TVisual* v, int x, int y) {
+  for (; v->Parent; v = v->Parent) {
+    const TContainer* owner = v->Parent;
+    for (TVisual* s = owner->FirstChild(); s && s != v; s = owner->ChildAfter(s))
+      if (s->HasState(vsVisible) && s->ContainsAbsolute(x, y)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TVisual::PlaceCursor() {
+  bool show = HasState(vsCursorOn | vsFocused) && CurX >= 0 && CurX < Width && CurY >= 0 &&
+              CurY < Height && Exposed();
+  TPoint o = AbsoluteOrigin();
+  int x = o.x + CurX, y = o.y + CurY;
+  if (show && !CoveredInFront(this, x, y)) {
+    SetCursorPos(x, y);
+    SetCursorKind(HasState(vsInsertCursor) ? 0 : 1);
+  } else {
+    HideCursor();
+  }
+}
+
+void TVisual::MarkHandled(EventRec& ev) {
+  ev.setKind(evNothing);
+  ev.setInfoPtr(this);
+}
+
+TPoint TVisual::AbsoluteOrigin() const {
+  TPoint p;
+  for (const TVisual* v = this; v; v = v->Parent) {
+    p.x += v->Left;
+    p.y += v->Top;
+    if (v->HasOption(voAbsolute)) break;
+  }
+  return p;
+}
+
+bool TVisual::ContainsAbsolute(int x, int y) const {
+  TPoint o = AbsoluteOrigin();
+  return x >= o.x && x < o.x + Width && y >= o.y && y < o.y + Height;
+}
+
+bool TVisual::Exposed() const {
+  for (const TVisual* v = this; v; v = v->Parent)
+    if (!v->HasState(vsVisible)) return false;
+  return true;
+}
+
+void TVisual::MarkRepaint() { StateBits |= vsRepaint; }
+
+int TVisual::FitColumns(int x) const {
+  TPoint o = AbsoluteOrigin();
+  int inside = Width - x;
+  int onScreen = kScreenColumns - (o.x + x);
+  return std::max(0, std::min(inside, onScreen));
+}
+
+void TVisual::WriteText(int x, int y, Byte attr, std::string_view s) {
+  if (x < 0 || y < 0 || y >= Height) return;
+  int n = FitColumns(x);
+  TPoint o = AbsoluteOrigin();
+  WriteStrAttr(o.x + x, o.y + y, attr, s.substr(0, static_cast<size_t>(n)));
+}
+
+void TVisual::WriteMarkedText(int x, int y, Byte attr, std::string_view s) {
+  if (x < 0 || y < 0 || y >= Height) return;
+  int n = FitColumns(x);
+  TPoint o = AbsoluteOrigin();
+  WriteAttrMarked(o.x + x, o.y + y, attr, CutVisible(s, static_cast<size_t>(n)));
+}
+
+void TVisual::WriteCharsAt(int x, int y, std::string_view s) {
+  if (x < 0 || y < 0 || y >= Height) return;
+  int n = FitColumns(x);
+  TPoint o = AbsoluteOrigin();
+  WriteChars(o.x + x, o.y + y, s.substr(0, static_cast<size_t>(n)));
+}
+
+void TVisual::FillRowAttr(int x, int y, Byte attr, int n) {
+  if (x < 0 || y < 0 || y >= Height) return;
+  n = std::min(n, FitColumns(x));
+  TPoint o = AbsoluteOrigin();
+  if (n > 0) FillAttr(o.x + x, o.y + y, attr, n);
+}
+
+void TVisual::ClearArea() {
+  String blank = Spaces(static_cast<size_t>(std::max<int16_t>(Width, 0)));
+  for (int y = 0; y < Height; ++y) WriteText(0, y, NormalAttr, blank);
+}
+
+String CutVisible(std::string_view s, size_t columns) {
+  size_t shown = 0, i = 0;
+  bool inRun = false;
+  while (i < s.size()) {
+    char c = s[i];
+    if (c == '~') {
+      ++i;
+    } else if (c == '\0') {
+      i += inRun ? 1 : 2;
+      inRun = !inRun;
+    } else {
+      if (shown == columns) break;
+      ++shown;
+      i += c == '\x01' ? 2 : 1;
+    }
+  }
+  return String(s.substr(0, std::min(i, s.size())));
+}
+
+void* SendTo(TVisual* receiver, Word kind, Word command, void* info) {
+  if (!receiver) return nullptr;
+  EventRec ev = EventRec::message(kind, command);
+  ev.setInfoPtr(info);
+  receiver->Dispatch(ev);
+  return ev.kind() == evNothing ? ev.infoPtr() : nullptr;
+}
+
+}  // namespace lx
