@@ -61,6 +61,7 @@ void FaxApi::handle(const Caller& caller, std::span<const uint8_t> bytes, api::F
     return;
   }
   try {
+    takeJobs();
     dispatch(call);
   } catch (const server::StoreError&) {
     call.fail(kStatusFailed);

@@ -62,6 +62,8 @@ class FaxApi {
   void userRequest(Call& call);
   void consoleRequest(Call& call);
   void printRequest(Call& call);
+  // Takes settled job files into the job list.
+  void takeJobs();
 
   Visibility visibility(const Caller& caller, uint16_t kind, bool allUsers);
   std::optional<JournalRow> visibleEntry(Call& call, uint16_t kind, uint32_t number);

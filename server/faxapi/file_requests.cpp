@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <system_error>
 
 #include "server/faxapi/call.h"
 #include "server/faxapi/fax_api.h"
+#include "server/faxapi/job_intake.h"
 
 namespace lx::faxapi {
 namespace {
@@ -65,6 +67,15 @@ std::string shortened(const std::string& name, size_t width) {
 }
 
 }  // namespace
+
+void FaxApi::takeJobs() {
+  takeJobFiles(
+      store_, service_, journals_, std::time(nullptr),
+      [this](const std::string& name) { return volumePath(std::string(kJobDirectory) + name); },
+      [this](const std::string& name) {
+        return hostPath(config_.sysVolume, std::string(kJobDirectory) + name);
+      });
+}
 
 void FaxApi::fileRequest(Call& call) {
   const api::FaxPacket& rq = call.request;

@@ -1,5 +1,6 @@
 #include "server/faxapi/journal_store.h"
 
+#include <optional>
 #include <string>
 
 #include "server/faxapi/journal_lines.h"
@@ -51,7 +52,9 @@ uint32_t JournalStore::count(uint16_t kind) {
 }
 
 uint32_t JournalStore::add(JournalRow row) {
-  server::Transaction tx(store_);
+  // Joins a transaction the caller holds (the intake of a job file).
+  std::optional<server::Transaction> tx;
+  if (!store_.inTransaction()) tx.emplace(store_);
   auto next = store_.prepare("SELECT COALESCE(MAX(number), 0) + 1 FROM fax_journal WHERE kind = ?1");
   next.bind(1, row.kind);
   next.step();
@@ -70,7 +73,7 @@ uint32_t JournalStore::add(JournalRow row) {
   insert.bindBlob(8, row.entry.bytes).bindBlob(9, row.line.bytes);
   insert.run();
   bumpStamp();
-  tx.commit();
+  if (tx) tx->commit();
   return number;
 }
 

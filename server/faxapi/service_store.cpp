@@ -1,6 +1,7 @@
 #include "server/faxapi/service_store.h"
 
 #include <ctime>
+#include <optional>
 
 namespace lx::faxapi {
 
@@ -82,6 +83,20 @@ void ServiceStore::reserve(const std::string& name, uint32_t owner) {
   st.bind(1, name).bind(2, owner).bind(3, static_cast<int64_t>(std::time(nullptr)));
   st.run();
   tx.commit();
+}
+
+std::vector<Reservation> ServiceStore::reservations() {
+  auto st = store_.prepare("SELECT name, owner, reserved FROM fax_reservations ORDER BY name");
+  std::vector<Reservation> result;
+  while (st.step())
+    result.push_back({st.columnText(0), static_cast<uint32_t>(st.columnInt(1)), st.columnInt(2)});
+  return result;
+}
+
+void ServiceStore::release(const std::string& name) {
+  auto st = store_.prepare("DELETE FROM fax_reservations WHERE name = ?1");
+  st.bind(1, name);
+  st.run();
 }
 
 }  // namespace lx::faxapi

@@ -12,6 +12,12 @@
 
 namespace lx::faxapi {
 
+struct Reservation {
+  std::string name;
+  uint32_t owner = 0;
+  int64_t reserved = 0;
+};
+
 struct PrinterFilter {
   uint16_t number = 0;
   std::string name;
@@ -34,6 +40,9 @@ class ServiceStore {
   // A fresh job file number, never handed out before.
   uint32_t nextJobFileNumber();
   void reserve(const std::string& name, uint32_t owner);
+  std::vector<Reservation> reservations();
+  // Removes a reservation; the caller holds the transaction.
+  void release(const std::string& name);
 
  private:
   server::Store& store_;
