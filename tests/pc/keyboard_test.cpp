@@ -146,3 +146,44 @@ TEST_F(KeyboardPathTest, DamagedBufferPointersEmptyTheBufferInsteadOfWritingAnyw
 
 }  // namespace
 }  // namespace lx::pc
+
+namespace lx::pc {
+namespace {
+
+TEST(HostKeyFor, ScriptedKeysCarryTheirPhysicalMakeCodeAndModifiers) {
+  struct Case {
+    uint16_t code;
+    uint8_t scan;
+    bool extended;
+    uint8_t mods;
+  } cases[] = {
+      {0x3B00, 0x3B, false, 0x00},  // F1
+      {0x6800, 0x3B, false, 0x08},  // Alt-F1
+      {0x5D00, 0x44, false, 0x02},  // Shift-F10
+      {0x8500, 0x57, false, 0x00},  // F11
+      {0x8C00, 0x58, false, 0x08},  // Alt-F12
+      {0x7800, 0x02, false, 0x08},  // Alt-1
+      {0x7300, 0x4B, false, 0x04},  // Ctrl-Left
+      {0x73E0, 0x4B, true, 0x04},   // Ctrl-Left on the grey block
+      {0x48E0, 0x48, true, 0x00},   // grey Up
+      {0x1E01, 0x1E, false, 0x04},  // Ctrl-A
+      {0x2C00, 0x2C, false, 0x08},  // Alt-Z (US position)
+      {0x1E41, 0x1E, false, 0x02},  // Shift-A
+      {0x1E61, 0x1E, false, 0x00},  // a
+      {0xE00D, 0x1C, true, 0x00},   // numeric-pad Enter
+      {0x1CF0, 0x1C, false, 0x08},  // Alt-Enter
+      {0x0F00, 0x0F, false, 0x02},  // Shift-Tab
+      {0xA500, 0x0F, false, 0x08},  // Alt-Tab
+  };
+  for (const Case& c : cases) {
+    HostKey k = hostKeyFor(c.code);
+    EXPECT_EQ(k.scanCode, c.scan) << std::hex << c.code;
+    EXPECT_EQ(k.extended, c.extended) << std::hex << c.code;
+    EXPECT_EQ(k.shiftFlags, c.mods) << std::hex << c.code;
+    EXPECT_EQ(k.keyCode, c.code);
+  }
+  EXPECT_EQ(hostKeyFor(0x3B00, 0x0C).shiftFlags, 0x0C);  // given modifiers are kept
+}
+
+}  // namespace
+}  // namespace lx::pc

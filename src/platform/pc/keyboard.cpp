@@ -143,22 +143,6 @@ void pressKey(const HostKey& key) {
   deliver(m, static_cast<uint8_t>(scan | 0x80));
 }
 
-HostKey hostKeyFor(uint16_t keyCode, uint8_t shiftFlags) {
-  HostKey k;
-  k.keyCode = keyCode;
-  k.shiftFlags = shiftFlags;
-  uint8_t scan = static_cast<uint8_t>(keyCode >> 8);
-  uint8_t ch = static_cast<uint8_t>(keyCode);
-  if (scan == 0xE0) {  // keypad Enter and keypad Ctrl-Enter
-    k.scanCode = 0x1C;
-    k.extended = true;
-  } else {
-    k.scanCode = scan & 0x7F;
-    k.extended = ch == 0xE0 && scan != 0;
-  }
-  return k;
-}
-
 namespace kbdbuf {
 
 bool push(BiosDataArea& b, uint16_t code) {

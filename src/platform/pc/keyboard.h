@@ -34,7 +34,8 @@ struct KeyboardController {
 void pressKey(const HostKey& key);
 
 // Makes a host key from a key word as the enhanced BIOS returns it (the headless
-// backend's scripted keys): scan code from the high byte, E0h low bytes as grey keys.
+// backend's scripted keys): the physical make code (F1 for AltF1, F11 for KF11 ...), E0h
+// low bytes as grey keys, and the modifiers the word implies added to `shiftFlags`.
 HostKey hostKeyFor(uint16_t keyCode, uint8_t shiftFlags = 0);
 
 // The BIOS ring buffer at 001Eh..003Dh with head 001Ah and tail 001Ch.
