@@ -143,6 +143,10 @@ void ServerTest::stopServer(int signal) {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+  // An orderly stop ends with exit code 0 (a sanitizer report would change it).
+  if (signal == SIGTERM) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(log_);
+  }
 }
 
 Station ServerTest::station(const std::string& user, const std::string& password,

@@ -33,6 +33,7 @@ class ServerTest : public ::testing::Test {
 
   // Starts `lxserver run` and waits for its address. False when it did not start.
   bool startServer();
+  // Stops the server with `signal` (SIGTERM expects an orderly exit with code 0).
   void stopServer(int signal = 15);
   // A new station (own UDP endpoint) attached to the server; logged in when `user` is set.
   Station station(const std::string& user = "", const std::string& password = "",
