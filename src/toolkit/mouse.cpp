@@ -51,10 +51,10 @@ MouseRingEntry nextEntry() {
           static_cast<int16_t>(r.dx / 8), 0};
 }
 
+// With SwapButtons, a single left or right button reads as the other one.
 Byte swapped(Byte buttons) {
-  Byte b = buttons & 0x03;
-  if (!SwapButtons || (b != 0x01 && b != 0x02)) return buttons;
-  return static_cast<Byte>((buttons & ~0x03) | (b ^ 0x03));
+  if (!SwapButtons || (buttons != 0x01 && buttons != 0x02)) return buttons;
+  return static_cast<Byte>(buttons ^ 0x03);
 }
 
 }  // namespace
