@@ -1,6 +1,6 @@
 // The keyboard path (host key -> port 60h -> interrupt 09h -> ring buffer -> interrupt 16h
-// -> corrected key code), the markup writer over a whole screen, and one timer tick of
-// the host wait on the virtual clock.
+// -> corrected key code), the markup writer over a whole screen, one timer tick of the
+// host wait on the virtual clock, and idle waiting on the real clock.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,6 +69,16 @@ void BM_VirtualTick(benchmark::State& state) {
   DoneScreen();
 }
 BENCHMARK(BM_VirtualTick);
+
+// Half a second of idle waiting on the real clock: the CPU column shows what idling costs
+// (the ticks only, no polling).
+void BM_IdleHalfSecondRealClock(benchmark::State& state) {
+  pc::machine().reset(std::make_unique<pc::RealClock>());
+  pc::Machine& m = pc::machine();
+  for (auto _ : state) m.host.waitUntil(m.clock().now() + std::chrono::milliseconds(500));
+  state.counters["wakeups"] = static_cast<double>(m.host.wakeups());
+}
+BENCHMARK(BM_IdleHalfSecondRealClock)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
