@@ -130,10 +130,14 @@ NumberPage JournalStore::numbers(uint16_t kind, uint16_t filter, const Visibilit
         st.bind(7 + static_cast<int>(i), who.owners[i]);
   };
   NumberPage page;
-  auto count = store_.prepare("SELECT COUNT(*)" + where);
-  bindFilter(count);
-  count.step();
-  page.total = static_cast<uint32_t>(count.columnInt(0));
+  CountQuery query{kind, filter, who.allUsers, who.owners, stamp()};
+  if (!lastCount_ || !(lastCount_->query == query)) {
+    auto count = store_.prepare("SELECT COUNT(*)" + where);
+    bindFilter(count);
+    count.step();
+    lastCount_ = CountCache{query, static_cast<uint32_t>(count.columnInt(0))};
+  }
+  page.total = lastCount_->total;
   auto list = store_.prepare("SELECT number" + where +
                              " AND number > ?6 ORDER BY number LIMIT " +
                              std::to_string(kNumbersPerReply));

@@ -58,7 +58,21 @@ class JournalStore {
 
  private:
   void bumpStamp();
+  // The last count of matching entries; valid while the stamp has not moved.
+  struct CountQuery {
+    uint16_t kind = 0;
+    uint16_t filter = 0;
+    bool allUsers = false;
+    std::vector<uint32_t> owners;
+    uint32_t stamp = 0;
+    bool operator==(const CountQuery&) const = default;
+  };
+  struct CountCache {
+    CountQuery query;
+    uint32_t total = 0;
+  };
   server::Store& store_;
+  std::optional<CountCache> lastCount_;
 };
 
 bool visibleTo(const JournalRow& row, const Visibility& who);
