@@ -75,6 +75,16 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
         SocketOptions{std::chrono::seconds(10)});
     s->bindery_->advertise(kTypeFileServer, *serverName,
                            s->endpoint_.address(ipx::kFileServerSocket));
+    {
+      Transaction t(*s->store_);
+      const ipx::Node& node = s->endpoint_.node();
+      uint32_t ip = ipx::nodeIpv4(node);
+      writeSetting(*s->store_, "udp_address",
+                   std::to_string(ip >> 24) + "." + std::to_string(ip >> 16 & 255) + "." +
+                       std::to_string(ip >> 8 & 255) + "." + std::to_string(ip & 255) + ":" +
+                       std::to_string(ipx::nodePort(node)));
+      t.commit();
+    }
     installFaxApi(*s->context_);
   } catch (const StoreError& e) {
     error = e.what();

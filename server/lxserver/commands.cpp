@@ -297,6 +297,7 @@ int cmdStatus(const std::vector<std::string>& words) {
                 readSetting(*o->store, "fax_name").value_or("?").c_str(), dir.c_str(),
                 running ? "running" : "not running");
     if (!running) return 0;
+    std::printf("  listening on %s\n", readSetting(*o->store, "udp_address").value_or("?").c_str());
     Statement s = o->store->prepare(
         "SELECT connection, address, user_name FROM stations ORDER BY connection");
     while (s.step())

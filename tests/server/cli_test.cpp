@@ -27,7 +27,13 @@ TEST_F(ServerTest, SecondServerOnTheSameDataRefusesToStart) {
   EXPECT_EQ(runLxserver({"run", "--data", data_.string(), "--port", "0"}, &out), 1);
   EXPECT_NE(out.find("another lxserver is running"), std::string::npos) << out;
   EXPECT_EQ(runLxserver({"status", "--data", data_.string()}, &out), 0);
-  EXPECT_NE(out.find("running"), std::string::npos);
+  EXPECT_NE(out.find("FS1 (fax API LUMAREX)"), std::string::npos) << out;
+  EXPECT_NE(out.find("listening on 127.0.0.1:" + std::to_string(ipx::nodePort(server_.node))),
+            std::string::npos)
+      << out;
+  stopServer();
+  EXPECT_EQ(runLxserver({"status", "--data", data_.string()}, &out), 0);
+  EXPECT_NE(out.find("not running"), std::string::npos) << out;
 }
 
 TEST_F(ServerTest, InitRefusesUnsafeOrMissingPasswordsAndExistingServers) {
