@@ -18,7 +18,11 @@ namespace {
 constexpr Word kAllEvents = 0x7F;
 
 pc::InterruptVector previousHandler;
+pc::InterruptVector ourHandler;
 Word previousMask = 0;
+
+// Whether the driver still calls our handler (a machine reset forgets it).
+bool handlerInstalled() { return ourHandler && pc::machine().mouse.handler == ourHandler; }
 
 pc::Regs mouseCall(Word function) {
   pc::Regs r;
@@ -66,13 +70,14 @@ void InitMouse() {
 }
 
 void StartMouse() {
-  if (!MousePresent || MouseActive) return;
+  if (!MousePresent || (MouseActive && handlerInstalled())) return;
   Mouse = MouseState{};
   Mouse.autoInterval = RepeatDelay;
+  ourHandler = pc::makeVector(recordEvent);
   pc::Regs r;
   r.ax = 0x0014;
   r.cx = kAllEvents;
-  r.proc = pc::makeVector(recordEvent);
+  r.proc = ourHandler;
   pc::machine().interrupt(0x33, r);
   previousHandler = r.proc;
   previousMask = r.cx;
@@ -82,13 +87,16 @@ void StartMouse() {
 
 void StopMouse() {
   if (!MousePresent || !MouseActive) return;
-  HideMouse();
-  pc::Regs r;
-  r.ax = 0x0014;
-  r.cx = previousMask;
-  r.proc = previousHandler;
-  pc::machine().interrupt(0x33, r);
+  if (handlerInstalled()) {
+    HideMouse();
+    pc::Regs r;
+    r.ax = 0x0014;
+    r.cx = previousMask;
+    r.proc = previousHandler;
+    pc::machine().interrupt(0x33, r);
+  }
   previousHandler.reset();
+  ourHandler.reset();
   MouseActive = false;
 }
 

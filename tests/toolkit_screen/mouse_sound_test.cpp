@@ -100,6 +100,15 @@ TEST_F(MouseTest, StopMouseReinstatesThePreviousHandler) {
   EXPECT_EQ(Mouse.count, 0);
 }
 
+TEST_F(MouseTest, StartMouseOnAFreshMachineInstallsTheHandlerAgain) {
+  m().reset(std::make_unique<pc::VirtualClock>());  // forgets the handler, not MouseActive
+  InitMouse();
+  StartMouse();
+  pc::moveMouse({4, 4, 1, 0});
+  EXPECT_EQ(Mouse.count, 1);  // the driver called our handler
+  EXPECT_EQ(next().kind(), evMouseDown);
+}
+
 TEST_F(MouseTest, WithoutAMouseEverythingYieldsNothing) {
   StopMouse();
   start({.mouse = false});
