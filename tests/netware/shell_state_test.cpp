@@ -114,6 +114,17 @@ TEST_F(ShellFixture, NameTableAndPreferredConnection) {
   EXPECT_EQ(shell.connectionService(0x05, 0), 3);
   EXPECT_EQ(shell.connectionOf("fs3"), 3);
   EXPECT_EQ(shell.connectionOf("FS2"), 0);
+
+  // Without a preferred connection the current drive's server comes before the primary.
+  shell.connectionService(0x04, 1);
+  std::string drive = "FS3";
+  shell.setCurrentDriveServer([&drive] { return drive; });
+  EXPECT_EQ(shell.effectiveConnection(), 3);
+  drive = "";  // a local drive
+  EXPECT_EQ(shell.effectiveConnection(), 1);
+  drive = "FS3";
+  shell.connectionService(0x00, 1);
+  EXPECT_EQ(shell.effectiveConnection(), 1);
 }
 
 TEST_F(ShellFixture, CaptureStateOutlivesTheProgram) {

@@ -220,6 +220,8 @@ bool Shell::verifyLogin(uint8_t id) {
 
 uint8_t Shell::effectiveConnection() const {
   if (state_.preferred && state_.connections[state_.preferred - 1]) return state_.preferred;
+  if (currentDriveServer_)
+    if (uint8_t id = connectionOf(currentDriveServer_())) return id;
   if (state_.primary && state_.connections[state_.primary - 1]) return state_.primary;
   for (uint8_t i = 0; i < kShellConnections; ++i)
     if (state_.connections[i]) return i + 1;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,8 +64,13 @@ class Shell {
   // F0h: 00h set preferred (DL 0..8), 01h get preferred, 02h get default, 04h set
   // primary, 05h get primary. Returns AL.
   uint8_t connectionService(uint8_t al, uint8_t dl);
-  // The connection requests go to: the preferred one, else the primary, else the first.
+  // The connection requests go to: the preferred one, else the server of the current
+  // drive, else the primary, else the first.
   uint8_t effectiveConnection() const;
+  // Names the server of the current drive ("" when it is a local drive).
+  void setCurrentDriveServer(std::function<std::string()> currentDriveServer) {
+    currentDriveServer_ = std::move(currentDriveServer);
+  }
   // End of job: the preferred connection is reset.
   void endOfJob();
 
@@ -99,6 +105,7 @@ class Shell {
   ipx::Driver& driver_;
   std::string stateDir_;
   ShellState state_;
+  std::function<std::string()> currentDriveServer_;
   uint16_t socket_ = 0;
   uint8_t sequence_ = 0;
   uint16_t retryTicks_ = 4;  // about 220 ms

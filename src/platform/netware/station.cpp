@@ -129,6 +129,10 @@ void Station::attachAll(const dos::Workstation& ws) {
 
 void Station::registerVolumes(dos::Dos& dos) {
   Shell* shell = shell_.get();
+  shell->setCurrentDriveServer([&dos] {
+    auto mapping = dos.driveMapping(dos.currentDrive());
+    return mapping && mapping->network() ? mapping->server : std::string();
+  });
   auto cache = std::make_shared<std::map<std::string, std::string>>();
   dos.setVolumeResolver([shell, cache](std::string_view server,
                                        std::string_view volume) -> dos::DosResult<std::string> {

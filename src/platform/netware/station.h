@@ -42,7 +42,9 @@ class Station {
   ipx::Driver& ipx() { return *driver_; }
   Shell& shell() { return *shell_; }
   const std::vector<std::string>& warnings() const { return warnings_; }
-  // Lets "FS1\SYS:..." and "SYS:..." paths of `dos` resolve to the servers' volumes.
+  // Lets "FS1\SYS:..." and "SYS:..." paths of `dos` resolve to the servers' volumes, and
+  // makes the server of its current drive the default connection of the shell. `dos`
+  // must outlive the station.
   void registerVolumes(dos::Dos& dos);
 
  private:
