@@ -42,7 +42,7 @@ namespace {
 void throwingExit(int code) { throw ProgramExit{code}; }
 }  // namespace
 
-ClientRig::ClientRig(FakeServer& server) : server_(server) {
+ClientRig::ClientRig(FakeServer& server, bool frozen) : server_(server), frozen_(frozen) {
   ipx::Endpoint endpoint;
   std::string error = endpoint.open(ipx::EndpointConfig{});
   if (!error.empty()) throw std::runtime_error(error);
@@ -50,6 +50,7 @@ ClientRig::ClientRig(FakeServer& server) : server_(server) {
   clock.ticks = [this] { return ticks(); };
   clock.waitReadable = [this](int fd, int maxMs) {
     server_.serve();
+    if (frozen_) return;
     pc::WaitFd wait{fd, false};
     clock_.block(std::span<pc::WaitFd>(&wait, 1), clock_.now() + pc::Micros(maxMs * 1000));
   };

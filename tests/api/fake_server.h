@@ -44,7 +44,8 @@ FaxPacket replyTo(const FaxPacket& request, uint32_t userId, uint16_t length = 0
 // A client driver on a virtual clock whose waits also serve the fake server.
 class ClientRig {
  public:
-  explicit ClientRig(FakeServer& server);
+  // With `frozen` the clock never moves: no timeout ever comes.
+  explicit ClientRig(FakeServer& server, bool frozen = false);
   ~ClientRig();
   // Connects the catalogue's connection to the fake server's `socket`.
   bool connect(uint16_t socket);
@@ -54,6 +55,7 @@ class ClientRig {
  private:
   FakeServer& server_;
   pc::VirtualClock clock_;
+  bool frozen_;
   std::optional<ipx::Driver> driver_;
 };
 

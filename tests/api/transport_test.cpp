@@ -47,6 +47,17 @@ TEST(Transport, SilentServerGetsFiveTransmissionsThenExitCode11) {
   EXPECT_LE(elapsed, 4 * 203);
 }
 
+TEST(Transport, PollLimitEndsTheWaitWithoutReplyOrError) {
+  FakeServer server;  // never answers, and the frozen clock brings no timeout
+  ClientRig rig(server, true);
+  ASSERT_TRUE(rig.connect(kServerSocket));
+  connection().reply.setU8(kDataOffset, 0x42);
+  EXPECT_EQ(GetUserRights(), 0x42);  // the reply buffer as it stood
+  server.serve();
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(connection().receiveBlock.inUse, ipx::kInUseDone);  // the listen was cancelled
+}
+
 TEST(Transport, ReplyAfterTwoLostTransmissionsIsAccepted) {
   FakeServer server;
   int seen = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "frontend/api/server_lookup.h"
+#include "platform/netware/station.h"
 #include "platform/ipx/address.h"
 
 namespace lx::api {
@@ -52,7 +53,17 @@ void installIpxDriver(ipx::Driver* driver) { gDriver = driver; }
 
 void setExitPath(ExitPath path) { gExitPath = path ? path : defaultExitPath; }
 
+// Without an installed driver and shell, the workstation's station provides them.
+void useProcessStation() {
+  if (gDriver && netWareShell()) return;
+  netware::Station* station = netware::processStation();
+  if (!station) return;
+  if (!gDriver) gDriver = &station->ipx();
+  if (!netWareShell()) installNetWareShell(&station->shell());
+}
+
 bool Connect(std::string_view serverName) {
+  useProcessStation();
   Connection& c = gConnection;
   c.replyPointer = &c.reply;
   c.serverName = std::string(serverName.substr(0, kServerNameMax));

@@ -36,7 +36,8 @@ struct Connection {
 
 Connection& connection();
 
-// The process's IPX driver; Connect fails while none is installed.
+// The process's IPX driver. Connect takes the workstation station's driver and shell
+// (platform/netware/station.h) when none is installed.
 void installIpxDriver(ipx::Driver* driver);
 
 // Looks the server up in the bindery and prepares the socket; false when the object is
