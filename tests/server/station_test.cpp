@@ -59,13 +59,16 @@ TEST_F(StationTest, AttachesLogsInAndResolvesTheVolume) {
   EXPECT_TRUE(std::filesystem::equivalent(host.value, data_ / "SYS" / "LUMAREX" / "CODE"));
   EXPECT_FALSE(dos.hostPath("FS2\\SYS:LUMAREX"));
 
-  // The next program run keeps the node, so the server still knows the login.
+  // The next program run keeps the node, so the server still knows the login; the
+  // preferred connection ended with the program.
   uint16_t port = shell.state().stationPort;
+  shell.connectionService(0x00, 1);
   station.reset();
   auto again = netware::Station::open(ws, error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(ipx::nodePort(again->ipx().endpoint().node()), port);
   EXPECT_TRUE(again->shell().verifyLogin(1));
+  EXPECT_EQ(again->shell().connectionService(0x01, 0), 0);
 }
 
 TEST_F(StationTest, ReadablePasswordFileIsNotUsed) {

@@ -81,6 +81,7 @@ std::unique_ptr<Station> Station::open(const dos::Workstation& ws, std::string& 
 }
 
 Station::~Station() {
+  if (shell_) shell_->endOfJob();  // the program ends: its preferred connection goes
   if (hostWatch_) pc::machine().host.removeFd(hostWatch_);
 }
 

@@ -37,6 +37,7 @@ class Station {
   // leave the station usable (a server that does not answer, a missing password) are
   // collected in warnings().
   static std::unique_ptr<Station> open(const dos::Workstation& ws, std::string& error);
+  // The end of the program's job: the preferred connection is reset.
   ~Station();
 
   ipx::Driver& ipx() { return *driver_; }
