@@ -64,6 +64,8 @@ class TLabelBar : public TVisual {
   int NeededWidth() const;
   // The label a key stands for, nil when none.
   TLabelItem* LabelForKey(Word key) const;
+  // Draws a pressed label as released again.
+  void ReleasePress();
 
  private:
   TLabelItem* items_ = nullptr;
