@@ -85,6 +85,17 @@ TEST_F(ServerTest, UserCommandsChangeWhoMayLogIn) {
   EXPECT_EQ(later.shell->login(later.id, "ANNA", "second"), 0);
 
   ASSERT_EQ(runLxserver({"user", "rights", "anna", "2", "--data", d}, &out), 0) << out;
+  // The rights word is a bindery property of the user that only the supervisor reads.
+  auto rights = withText(request({0x3D, 0x00, 0x01}), "ANNA");
+  rights.push_back(1);
+  rights = withText(rights, "LX_RIGHTS");
+  std::vector<uint8_t> value(2 + 130);
+  value[0] = 130;
+  Station sup = station("SUPERVISOR", kSupervisorPassword);
+  ASSERT_EQ(sup.shell->bindery(rights, value), 0);
+  EXPECT_EQ(value[2], 0x00);
+  EXPECT_EQ(value[3], 0x02);
+  EXPECT_EQ(anna.shell->bindery(rights, value), 0xF9);
   ASSERT_EQ(runLxserver({"user", "del", "anna", "--data", d}, &out), 0) << out;
   EXPECT_EQ(runLxserver({"user", "del", "supervisor", "--data", d}, &out), 1);
   EXPECT_EQ(runLxserver({"user", "del", "anna", "--data", d}, &out), 1);
