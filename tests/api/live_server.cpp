@@ -62,7 +62,7 @@ std::string readFile(const fs::path& p) {
 
 }  // namespace
 
-LiveServer::LiveServer() {
+LiveServer::LiveServer(std::string faxName) : faxName_(std::move(faxName)) {
   std::string pattern = (fs::temp_directory_path() / "lx-live-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
   dir_ = pattern;
@@ -70,7 +70,7 @@ LiveServer::LiveServer() {
   std::ofstream(pw) << kPassword << "\n";
   ::chmod(pw.c_str(), 0600);
   std::string srv = (dir_ / "srv").string();
-  if (runTool({"init", srv, "--fax-name", kFaxName, "--demo-user", kUser,
+  if (runTool({"init", srv, "--fax-name", faxName_, "--demo-user", kUser,
                "--supervisor-password-file", pw.string(), "--demo-password-file",
                pw.string()}) != 0 ||
       runTool({"user", "rights", kUser, "6", "--data", srv}) != 0)

@@ -18,7 +18,8 @@ namespace lx::api::test {
 
 class LiveServer {
  public:
-  LiveServer();  // init, rights, start; throws on failure
+  // init, rights, start; throws on failure.
+  explicit LiveServer(std::string faxName = kFaxName);
   ~LiveServer();
   std::filesystem::path dataDir() const { return dir_ / "srv"; }
   std::filesystem::path sysVolume() const { return dir_ / "srv" / "SYS"; }
@@ -27,13 +28,14 @@ class LiveServer {
   ipx::Address address(uint16_t socket) const;
   static constexpr const char* kUser = "DEMO";
   static constexpr const char* kFaxName = "LUMAREX";
+  const std::string& faxName() const { return faxName_; }
 
  private:
   int runTool(const std::vector<std::string>& args);
   void waitUntilServing();
 
   std::filesystem::path dir_;
-  std::filesystem::path root_;
+  std::string faxName_;
   uint16_t port_ = 0;
   pid_t pid_ = -1;
 };

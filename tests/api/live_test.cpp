@@ -234,5 +234,17 @@ TEST_F(Live, ConsoleBlocks) {
   EXPECT_EQ(ConsoleExchange(8, 0x0141, screen).length, 160);
 }
 
+TEST(LiveLookup, ServerNameIsCutTo47CharactersBeforeTheLookup) {
+  std::string name47 = "FAXSERVER_MIT_EINEM_SEHR_LANGEN_NAMEN_0123456789";
+  name47.resize(47);
+  LiveServer server(name47);
+  Station station(server.address(ipx::kFileServerSocket));
+  ASSERT_TRUE(station.login(LiveServer::kUser, test::kPassword));
+  EXPECT_EQ(SingleFaxServer(), name47);
+  EXPECT_TRUE(Connect(name47 + "_UND_MEHR"));
+  EXPECT_EQ(connection().serverName, name47);
+  EXPECT_FALSE(Connect("LUMAREX"));
+}
+
 }  // namespace
 }  // namespace lx::api
