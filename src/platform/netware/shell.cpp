@@ -28,6 +28,9 @@ Shell::Shell(ipx::Driver& driver, std::string stateDir)
     : driver_(driver), stateDir_(std::move(stateDir)) {
   if (!stateDir_.empty()) state_ = loadShellState(stateDir_);
   driver_.openSocket(socket_, ipx::SocketLifetime::kLongLived);
+  // A fresh start, so that the first request of a new run never repeats the last one
+  // of the run before (the server would take it for a retransmission).
+  randomBytes(std::span<uint8_t>(&sequence_, 1));
 }
 
 Shell::~Shell() {
