@@ -59,6 +59,8 @@ std::optional<server::Reply> FaxService::handle(const server::Request& request) 
   std::copy_n(request.data.begin(),
               std::min(request.data.size(), api::kPacketSize - api::kIpxHeaderSize),
               asked.data() + api::kIpxHeaderSize);
+  if (last_.size() >= kMaxRemembered)
+    std::erase_if(last_, [now](const auto& item) { return item.second.expires <= now; });
   last_[key] = LastRequest{ReplyBytes(request.data.begin(), request.data.end()), reply,
                            changesState(asked), now + kReplayWindow};
   return toReply(reply);
@@ -118,6 +120,7 @@ void FaxService::releaseClosedSockets(uint16_t current) {
   auto keep = std::remove_if(closed_.begin(), closed_.end(), [&](uint16_t socket) {
     if (socket == current) return false;
     context_.dispatcher.unregisterSocket(socket);
+    std::erase_if(last_, [socket](const auto& item) { return item.first.second == socket; });
     return true;
   });
   closed_.erase(keep, closed_.end());

@@ -19,6 +19,7 @@ namespace lx::faxapi {
 
 inline constexpr uint16_t kFaxApiSocket = 0x8511;
 inline constexpr std::chrono::seconds kReplayWindow{60};
+inline constexpr size_t kMaxRemembered = 1024;  // stations' last requests before pruning
 // Session sockets: a client uses the same number on its side, so they lie far from the
 // low dynamic numbers that a workstation's own sockets (the shell's) start with.
 inline constexpr uint16_t kFirstSessionSocket = 0x6000;
