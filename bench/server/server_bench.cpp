@@ -112,6 +112,17 @@ void BM_DispatchScan(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchScan);
 
+// What a login costs the workstation: the key derivation at the interactive cost.
+void BM_LoginKeyDerivation(benchmark::State& state) {
+  netware::Salt salt{};
+  for (auto _ : state) {
+    auto key = netware::deriveKey("a password", salt, netware::defaultKdfCost());
+    if (!key) state.SkipWithError("derivation failed");
+    benchmark::DoNotOptimize(key);
+  }
+}
+BENCHMARK(BM_LoginKeyDerivation)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
