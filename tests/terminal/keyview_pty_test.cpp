@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -38,11 +39,10 @@ class KeyviewOnPty {
   void send(std::string_view s) {
     ASSERT_EQ(write(master_, s.data(), s.size()), static_cast<ssize_t>(s.size()));
   }
-  // Output until `text` appears (true) or 3 s pass (false).
-  bool readUntil(const std::string& text) {
+  // Output until `text` appears at or after `from` (true) or 3 s pass (false).
+  bool readUntil(const std::string& text, size_t from = 0) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < end) {
-      if (output.find(text) != std::string::npos) return true;
+    while (output.find(text, from) == std::string::npos && std::chrono::steady_clock::now() < end) {
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, 20) <= 0) continue;
       char buf[8192];
@@ -50,11 +50,17 @@ class KeyviewOnPty {
       if (n <= 0) break;
       output.append(buf, static_cast<size_t>(n));
     }
-    return output.find(text) != std::string::npos;
+    return output.find(text, from) != std::string::npos;
   }
+  // The exit status; a keyview still running after 3 s is killed.
   int exitStatus() {
     int status = 0;
-    waitpid(pid_, &status, 0);
+    for (int i = 0; i < 150 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(pid_, &status, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
     reaped_ = true;
     return status;
   }
@@ -100,6 +106,27 @@ TEST(KeyviewOnPty, WithoutAnAnswerNoKittyProtocol) {
   EXPECT_EQ(kv.exitStatus(), 0);
   EXPECT_EQ(kv.output.find("\x1b[>1u"), std::string::npos);
   EXPECT_EQ(kv.output.find("\x1b[<u"), std::string::npos);
+}
+
+TEST(KeyviewOnPty, SuspendRestoresAndResumeSetsUpAndRepaints) {
+  KeyviewOnPty kv;
+  ASSERT_TRUE(kv.readUntil("keyview"));
+  // keyview leads an orphaned process group here, so the stop itself is discarded: the
+  // terminal is restored and set up again at once, and the screen repainted.
+  size_t mark = kv.output.size();
+  kill(kv.pid(), SIGTSTP);
+  ASSERT_TRUE(kv.readUntil(kRestore + kSetup, mark));
+  EXPECT_TRUE(kv.readUntil("\x1b[2J", kv.output.find(kRestore + kSetup, mark)));
+  ASSERT_TRUE(kv.readUntil("keyview", kv.output.find(kRestore + kSetup, mark)));
+  // A stop that cannot be caught: the continue sets the terminal up again and repaints.
+  mark = kv.output.size();
+  kill(kv.pid(), SIGSTOP);
+  kill(kv.pid(), SIGCONT);
+  ASSERT_TRUE(kv.readUntil(kSetup, mark));
+  ASSERT_TRUE(kv.readUntil("keyview", kv.output.find(kSetup, mark)));
+  kv.send("\x11");
+  EXPECT_TRUE(kv.readUntil(kRestore, kv.output.find(kSetup, mark)));
+  EXPECT_EQ(kv.exitStatus(), 0);
 }
 
 class SignalRestore : public ::testing::TestWithParam<int> {};

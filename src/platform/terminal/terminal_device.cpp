@@ -60,7 +60,7 @@ void rawMode() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(g.fd, TCSAFLUSH, &raw);
+  tcsetattr(g.fd, TCSADRAIN, &raw);
 }
 
 void install() {
@@ -74,7 +74,7 @@ void uninstall() {
   if (!g.installed) return;
   g.installed = 0;
   writeAll(g.fd, g.restore, g.restoreSize);
-  tcsetattr(g.fd, TCSAFLUSH, &g.saved);
+  tcsetattr(g.fd, TCSADRAIN, &g.saved);
 }
 
 void onExitSignal(int sig) {
@@ -102,9 +102,12 @@ void onStop(int) {
   errno = saved;
 }
 
+// Also after a stop that could not be caught (SIGSTOP): whoever had the terminal meanwhile
+// may have changed its modes, so they are set again and the screen repainted.
 void onContinue(int) {
   int saved = errno;
-  if (!g.installed && g.fd >= 0) {
+  if (g.fd >= 0) {
+    g.installed = 0;
     install();
     g.resumed = 1;
     wake();
