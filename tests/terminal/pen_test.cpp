@@ -24,6 +24,17 @@ TEST(Pen, BitSevenBlinksOrBrightensTheBackground) {
   EXPECT_EQ(eight, (Pen{3, 4, true, false}));
 }
 
+TEST(Pen, MonochromeAttributes) {
+  EXPECT_EQ(monoPenFor(0x07, true, ColorDepth::k16), (Pen{7, 0, false, false, false}));
+  EXPECT_EQ(monoPenFor(0x0F, true, ColorDepth::k16), (Pen{15, 0, false, false, false}));
+  EXPECT_EQ(monoPenFor(0x0F, true, ColorDepth::k8), (Pen{7, 0, true, false, false}));
+  EXPECT_EQ(monoPenFor(0x01, true, ColorDepth::k16), (Pen{7, 0, false, false, true}));
+  EXPECT_EQ(monoPenFor(0x70, true, ColorDepth::k16), (Pen{0, 7, false, false, false}));
+  EXPECT_EQ(monoPenFor(0x00, true, ColorDepth::k16), (Pen{0, 0, false, false, false}));
+  EXPECT_EQ(monoPenFor(0x87, true, ColorDepth::k16), (Pen{7, 0, false, true, false}));
+  EXPECT_EQ(monoPenFor(0x87, false, ColorDepth::k16), (Pen{7, 0, false, false, false}));
+}
+
 TEST(Pen, ChangesAreSentAsDifferences) {
   std::string out;
   appendPenChange(out, Pen{}, false, Pen{7, 4, false, false});
@@ -40,6 +51,8 @@ TEST(Pen, ChangesAreSentAsDifferences) {
   out.clear();
   appendPenChange(out, Pen{3, 4, true, true}, true, Pen{3, 4, true, true});
   EXPECT_EQ(out, "");
+  appendPenChange(out, Pen{7, 0}, true, Pen{7, 0, false, false, true});
+  EXPECT_EQ(out, "\x1b[4m");
 }
 
 }  // namespace

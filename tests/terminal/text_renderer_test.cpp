@@ -32,20 +32,26 @@ struct Screen {
 };
 
 // What the terminal must show for screen cell (x, y).
-VtCell expectedCell(const Screen& s, int x, int y, bool blink, RenderSettings settings = {}) {
+VtCell expectedCell(const Screen& s, int x, int y, bool blink, RenderSettings settings = {},
+                    bool mono = false) {
   static const GlyphTable glyphs(false);
   static const GlyphTable ascii(true);
   uint8_t ch = s.bytes[static_cast<size_t>((y * kColumns + x) * 2)];
-  Pen pen = penFor(s.bytes[static_cast<size_t>((y * kColumns + x) * 2 + 1)], blink, settings.depth);
-  return VtCell{std::string(settings.asciiOnly ? ascii[ch] : glyphs[ch]), pen.fg, pen.bg, pen.bold,
-                pen.blink};
+  uint8_t attr = s.bytes[static_cast<size_t>((y * kColumns + x) * 2 + 1)];
+  Pen pen = mono ? monoPenFor(attr, blink, settings.depth) : penFor(attr, blink, settings.depth);
+  return VtCell{std::string(settings.asciiOnly ? ascii[ch] : glyphs[ch]),
+                pen.fg,
+                pen.bg,
+                pen.bold,
+                pen.blink,
+                pen.underline};
 }
 
 void expectShows(const VtScreen& vt, const Screen& s, int ox, int oy, bool blink,
-                 RenderSettings settings = {}) {
+                 RenderSettings settings = {}, bool mono = false) {
   for (int y = 0; y < kRows; ++y)
     for (int x = 0; x < kColumns; ++x)
-      ASSERT_EQ(vt.at(ox + x, oy + y), expectedCell(s, x, y, blink, settings))
+      ASSERT_EQ(vt.at(ox + x, oy + y), expectedCell(s, x, y, blink, settings, mono))
           << "cell " << x << "," << y;
 }
 
@@ -63,13 +69,15 @@ TEST(TextRenderer, IncrementalUpdatesKeepTheTerminalEqualToTheScreen) {
         s.put(static_cast<int>(rng() % kColumns), static_cast<int>(rng() % kRows),
               static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()));
       bool blink = round % 7 != 3;
+      bool mono = round % 11 == 5;
       TextFrame f = s.frame(blink);
+      f.monochrome = mono;
       f.cursorX = static_cast<int>(rng() % kColumns);
       f.cursorY = static_cast<int>(rng() % kRows);
       out.clear();
       r.render(f, out);
       vt.apply(out);
-      expectShows(vt, s, 10, 2, blink, settings);
+      expectShows(vt, s, 10, 2, blink, settings, mono);
       EXPECT_EQ(vt.cursorX(), 10 + f.cursorX);
       EXPECT_EQ(vt.cursorY(), 2 + f.cursorY);
       EXPECT_TRUE(vt.cursorVisible());

@@ -60,7 +60,7 @@ void VtScreen::csi(std::string_view params, char final) {
       break;
     case 'J':
       if (n[0] != 2) throw std::runtime_error("unexpected erase");
-      for (VtCell& cell : cells_) cell = VtCell{" ", pen_.fg, pen_.bg, false, false};
+      for (VtCell& cell : cells_) cell = VtCell{" ", pen_.fg, pen_.bg, false, false, false};
       break;
     case 'm':
       sgr(params);
@@ -82,6 +82,10 @@ void VtScreen::sgr(std::string_view params) {
       pen_.blink = true;
     else if (p == 25)
       pen_.blink = false;
+    else if (p == 4)
+      pen_.underline = true;
+    else if (p == 24)
+      pen_.underline = false;
     else if (p >= 30 && p <= 37)
       pen_.fg = p - 30;
     else if (p >= 90 && p <= 97)

@@ -21,6 +21,32 @@ Pen penFor(uint8_t attr, bool blinkEnabled, ColorDepth depth) {
   return pen;
 }
 
+Pen monoPenFor(uint8_t attr, bool blinkEnabled, ColorDepth depth) {
+  Pen pen;
+  bool bright = (attr & 0x08) != 0;
+  uint8_t grey = bright && depth == ColorDepth::k16 ? 15 : 7;
+  pen.bold = bright && depth == ColorDepth::k8;
+  pen.blink = blinkEnabled && (attr & 0x80) != 0;
+  switch (attr & 0x77) {
+    case 0x70:
+      pen.fg = 0;
+      pen.bg = 7;
+      pen.bold = false;
+      break;
+    case 0x00:
+      pen.fg = 0;
+      pen.bg = 0;
+      pen.bold = false;
+      break;
+    default:
+      pen.fg = grey;
+      pen.bg = 0;
+      pen.underline = (attr & 0x07) == 0x01;
+      break;
+  }
+  return pen;
+}
+
 namespace {
 
 void addParam(std::string& params, unsigned value) {
@@ -43,10 +69,11 @@ void appendPenChange(std::string& out, const Pen& from, bool fromKnown, const Pe
   Pen base = from;
   if (!fromKnown) {
     params = "0";
-    base = Pen{0xFF, 0xFF, false, false};
+    base = Pen{0xFF, 0xFF, false, false, false};
   }
   if (base.bold != to.bold) addParam(params, to.bold ? 1 : 22);
   if (base.blink != to.blink) addParam(params, to.blink ? 5 : 25);
+  if (base.underline != to.underline) addParam(params, to.underline ? 4 : 24);
   if (base.fg != to.fg) addParam(params, fgCode(to.fg));
   if (base.bg != to.bg) addParam(params, bgCode(to.bg));
   out += "\x1b[";

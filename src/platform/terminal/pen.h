@@ -19,6 +19,7 @@ struct Pen {
   uint8_t bg = 0;
   bool bold = false;
   bool blink = false;
+  bool underline = false;
   bool operator==(const Pen&) const = default;
 };
 
@@ -30,6 +31,9 @@ constexpr uint8_t terminalColor(uint8_t bios) {
 // The pen that shows `attr`. With blinking on, bit 7 makes the cell blink; with it off,
 // bit 7 selects a bright background.
 Pen penFor(uint8_t attr, bool blinkEnabled, ColorDepth depth);
+// The pen of `attr` on a monochrome adapter: reverse (x111 0000), invisible (x000 0000),
+// underlined (foreground 001), otherwise light grey on black; bit 3 brightens.
+Pen monoPenFor(uint8_t attr, bool blinkEnabled, ColorDepth depth);
 
 // Appends the SGR sequence that turns pen `from` into `to` (nothing when equal). With
 // `fromKnown` false the terminal's pen is unknown and is reset first.

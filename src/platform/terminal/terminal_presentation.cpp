@@ -88,6 +88,7 @@ void TerminalPresentation::presentText(const pc::Machine& m) {
   frame.cursorVisible = visible;
   frame.cursorStyle = cursorStyleOf(m.cursorShape());
   frame.blinkEnabled = m.blink;
+  frame.monochrome = m.videoMode() == 7;
   out_.clear();
   text_.render(frame, out_);
   if (!out_.empty()) device_->write(out_);

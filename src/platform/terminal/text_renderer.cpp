@@ -40,7 +40,8 @@ void TextRenderer::render(const TextFrame& frame, std::string& out) {
     if (!noticeShown_) renderNotice(out);
     return;
   }
-  if (!sentValid_ || frame.blinkEnabled != sentBlink_) rawValid_ = false;
+  if (!sentValid_ || frame.blinkEnabled != sentBlink_ || frame.monochrome != sentMono_)
+    rawValid_ = false;
   if (!sentValid_) repaintAll(out);
   for (int y = 0; y < kRows; ++y) {
     const uint8_t* row = frame.cells.data() + y * kColumns * 2;
@@ -51,6 +52,7 @@ void TextRenderer::render(const TextFrame& frame, std::string& out) {
   }
   rawValid_ = true;
   sentBlink_ = frame.blinkEnabled;
+  sentMono_ = frame.monochrome;
   renderCursor(frame, out);
 }
 
@@ -59,7 +61,7 @@ void TextRenderer::repaintAll(std::string& out) {
   penKnown_ = false;  // SGR 0 leaves the terminal's default colours, not a BIOS pen
   termX_ = termY_ = -1;
   // Marks every cell as unlike anything the screen can hold.
-  for (Cell& c : sent_) c = Cell{0, Pen{0xFF, 0xFF, true, true}};
+  for (Cell& c : sent_) c = Cell{0, Pen{0xFF, 0xFF, true, true, true}};
   sentValid_ = true;
   noticeShown_ = false;
 }
@@ -69,7 +71,9 @@ void TextRenderer::renderRow(const TextFrame& frame, int y, std::string& out) {
   Cell* sentRow = &sent_[static_cast<size_t>(y * kColumns)];
   Cell want[kColumns];
   for (int x = 0; x < kColumns; ++x)
-    want[x] = Cell{row[2 * x], penFor(row[2 * x + 1], frame.blinkEnabled, settings_.depth)};
+    want[x] = Cell{row[2 * x], frame.monochrome
+                                   ? monoPenFor(row[2 * x + 1], frame.blinkEnabled, settings_.depth)
+                                   : penFor(row[2 * x + 1], frame.blinkEnabled, settings_.depth)};
   for (int x = 0; x < kColumns; ++x) {
     if (want[x] == sentRow[x]) continue;
     int ty = originY_ + y;

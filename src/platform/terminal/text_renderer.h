@@ -28,6 +28,7 @@ struct TextFrame {
   bool cursorVisible = true;
   CursorStyle cursorStyle = CursorStyle::Underline;
   bool blinkEnabled = true;  // bit 7 of an attribute blinks; else it brightens the background
+  bool monochrome = false;   // attributes of the monochrome adapter (mode 7)
 };
 
 struct RenderSettings {
@@ -77,6 +78,7 @@ class TextRenderer {
   std::array<uint8_t, kScreenBytes> sentRaw_{};
   bool rawValid_ = false;
   bool sentBlink_ = true;
+  bool sentMono_ = false;
   // What the terminal's cursor and pen are now; -1 / false when unknown.
   int termX_ = -1;
   int termY_ = -1;
