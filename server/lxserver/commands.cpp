@@ -130,7 +130,8 @@ constexpr const char* kRunHelp =
     "usage: lxserver run [--data DIR] [--address IPV4] [--port PORT]\n"
     "Serves the file server of DIR (default $LXSERVER_DATA, else\n"
     "~/.local/share/lumarex/server) on UDP IPV4:PORT (default 127.0.0.1:4451) until\n"
-    "SIGTERM or SIGINT. Logs to stderr.\n";
+    "SIGTERM or SIGINT. Logs to stderr. The address is also the one the bindery\n"
+    "advertises (NET_ADDRESS): for workstations on other hosts give the LAN address.\n";
 
 }  // namespace
 
@@ -142,6 +143,8 @@ int cmdRun(const std::vector<std::string>& words) {
   RunOptions o;
   o.dataDir = dataDir(args);
   if (auto a = args.value("--address")) o.address = *a;
+  if (o.address == "0.0.0.0")
+    return usage(kRunHelp, "--address needs the address workstations reach (it is advertised)");
   if (auto p = args.value("--port")) {
     auto port = parseNumber(*p, 65535);
     if (!port) return usage(kRunHelp, "invalid port " + *p);

@@ -20,6 +20,8 @@ TEST(LxserverCli, EveryCommandExplainsItself) {
   EXPECT_EQ(runLxserver({"frobnicate"}, &out), 2);
   EXPECT_EQ(runLxserver({"run", "--bogus"}, &out), 2);
   EXPECT_NE(out.find("unknown option --bogus"), std::string::npos);
+  EXPECT_EQ(runLxserver({"run", "--address", "0.0.0.0"}, &out), 2);
+  EXPECT_EQ(runLxserver({"run", "--port", "70000"}, &out), 2);
 }
 
 TEST_F(ServerTest, SecondServerOnTheSameDataRefusesToStart) {
