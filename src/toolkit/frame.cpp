@@ -115,15 +115,16 @@ FrameBlock* OpenFrame(int x, int y, int width, int height, Byte attr) {
   b->below = top;
   if (top) top->above = b;
   top = b;
-  DrawFrameLines(*b, attr, DoubleFrameOnce);
+  b->doubleLines = DoubleFrameOnce;
   DoubleFrameOnce = false;
+  DrawFrameLines(*b, attr);
   setCursorShape(static_cast<uint16_t>(c.shape | 0x2000));
   return b;
 }
 
-void DrawFrameLines(const FrameBlock& b, Byte attr, bool doubleLines) {
+void DrawFrameLines(const FrameBlock& b, Byte attr) {
   PointerHidden hidden;
-  const char* f = doubleLines ? kDoubleFrame : kSingleFrame;
+  const char* f = b.doubleLines ? kDoubleFrame : kSingleFrame;
   auto put = [&](int x, int y, char ch) { cellAt(x, y) = {static_cast<Byte>(ch), attr}; };
   int right = b.x + b.width - 1, bottom = b.y + b.height - 1;
   put(b.x, b.y, f[0]);

@@ -19,6 +19,7 @@ struct FrameBlock {
   int width = 0, height = 0;   // the window without its shadow
   int shadowWidth = 0;         // 0 ... 2 columns at the right
   int shadowHeight = 0;        // 0 ... 1 row below
+  bool doubleLines = false;
   TPoint cascade;              // CascadePos before the window opened
   int cursorX = 0, cursorY = 0;
   uint16_t cursorShape = 0;
@@ -46,7 +47,7 @@ int ShadowHeightAt(int y, int height);
 // cursor. The rectangle is cut to the screen. Returns the new top block.
 FrameBlock* OpenFrame(int x, int y, int width, int height, Byte attr);
 // Draws the frame lines of an open block again (after the interior was overwritten).
-void DrawFrameLines(const FrameBlock& block, Byte attr, bool doubleLines);
+void DrawFrameLines(const FrameBlock& block, Byte attr);
 // Restores `block` (normally the top one), the cursor and the cascade position, unlinks
 // and frees it. Nil does nothing.
 void CloseFrame(FrameBlock* block);

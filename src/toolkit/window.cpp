@@ -155,7 +155,7 @@ void TWin::Open() {
 
 void TWin::DrawWhole() {
   StateBits &= static_cast<Word>(~vsRepaint);
-  DrawFrameLines(*frame_, Colors.Window, false);
+  DrawFrameLines(*frame_, Colors.Window);
   String blank = Spaces(static_cast<size_t>(std::max(Width - 2, 0)));
   for (int row = 1; row < Height - 1; ++row) WriteText(1, row, NormalAttr, blank);
   PictureImage picture;
