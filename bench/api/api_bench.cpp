@@ -138,7 +138,8 @@ void BM_ReadJournal16000(benchmark::State& state) {
     uint32_t cursor = 0;
     size_t read = 0;
     for (;;) {
-      api::EntryNumbersReply reply = api::ReadEntryNumbers(api::kReceiveJournal, 3, cursor, numbers);
+      api::EntryNumbersReply reply =
+          api::ReadEntryNumbers(api::kReceiveJournal, 3, cursor, numbers);
       if (reply.count == 0) break;
       read += reply.count;
     }

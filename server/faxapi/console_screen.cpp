@@ -44,8 +44,7 @@ ConsoleCells renderConsole(const ConsoleStatus& status) {
   localtime_r(&t, &local);
   char clock[64];
   std::snprintf(clock, sizeof clock, "%02d.%02d.%04d %02d:%02d:%02d", local.tm_mday,
-                local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
-                local.tm_sec);
+                local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
   put(cells, 0, 58, clock, kTitleAttribute);
   counter(cells, 3, "Aufträge"_cp, status.jobs);
   counter(cells, 4, "Sendebuch"_cp, status.sent);

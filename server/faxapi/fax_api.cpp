@@ -27,7 +27,13 @@ api::FaxPacket packetFrom(std::span<const uint8_t> bytes) {
 
 bool echoesUserId(uint16_t function) {
   switch (function) {
-    case 7: case 23: case 40: case 43: case 44: case 60: case 81:
+    case 7:
+    case 23:
+    case 40:
+    case 43:
+    case 44:
+    case 60:
+    case 81:
       return false;
     default:
       return true;
@@ -54,8 +60,8 @@ void FaxApi::handle(const Caller& caller, std::span<const uint8_t> bytes, api::F
   api::FaxPacket request = packetFrom(bytes);
   startReply(request, reply, caller.userId);
   Call call{caller, request, reply};
-  bool echoOk = request.userId() == caller.userId ||
-                (request.function() == 1 && request.userId() == 0);
+  bool echoOk =
+      request.userId() == caller.userId || (request.function() == 1 && request.userId() == 0);
   if (echoesUserId(request.function()) && !echoOk) {
     call.fail(kStatusUserMismatch);
     return;
@@ -70,21 +76,46 @@ void FaxApi::handle(const Caller& caller, std::span<const uint8_t> bytes, api::F
 
 void FaxApi::dispatch(Call& call) {
   switch (call.request.function()) {
-    case 1: case 2:
+    case 1:
+    case 2:
       return;  // sessions are opened and closed by the socket service
-    case 7: case 8: case 9: case 11: case 31: case 32: case 70: case 89:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 31:
+    case 32:
+    case 70:
+    case 89:
       return journalRequest(call);
-    case 12: case 85: case 86: case 51: case 52:
+    case 12:
+    case 85:
+    case 86:
+    case 51:
+    case 52:
       return distributionRequest(call);
-    case 21: case 23: case 24: case 55: case 100:
+    case 21:
+    case 23:
+    case 24:
+    case 55:
+    case 100:
       return fileRequest(call);
-    case 40: case 42: case 43: case 44: case 46: case 50:
+    case 40:
+    case 42:
+    case 43:
+    case 44:
+    case 46:
+    case 50:
       return phoneBookRequest(call);
-    case 58: case 59:
+    case 58:
+    case 59:
       return printRequest(call);
     case 60:
       return consoleRequest(call);
-    case 80: case 81: case 82: case 87:
+    case 80:
+    case 81:
+    case 82:
+    case 87:
       return userRequest(call);
     default:
       return call.fail(kStatusBadRequest);

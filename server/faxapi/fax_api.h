@@ -24,16 +24,16 @@ struct Caller {
 };
 
 struct FaxApiConfig {
-  std::string serverName;             // the file server's name, prefix of the paths
-  std::filesystem::path sysVolume;    // host directory of volume SYS:
+  std::string serverName;           // the file server's name, prefix of the paths
+  std::filesystem::path sysVolume;  // host directory of volume SYS:
 };
 
 // Reply status words.
 enum Status : uint16_t {
   kStatusOk = 0,
-  kStatusFailed = 1,       // unknown entry, book or filter, or a full table
-  kStatusDenied = 2,       // the user lacks the right or does not own the object
-  kStatusBadRequest = 3,   // unknown function or sub-function
+  kStatusFailed = 1,      // unknown entry, book or filter, or a full table
+  kStatusDenied = 2,      // the user lacks the right or does not own the object
+  kStatusBadRequest = 3,  // unknown function or sub-function
   kStatusUserMismatch = 0xFFFE,
   kStatusNotLoggedIn = 0xFFFF,
 };

@@ -31,8 +31,8 @@ JobHeader parseJobHeader(const std::string& text) {
     if (startsWith(content, "NUMMERNLISTE ")) {
       std::string rest = content.substr(13);
       size_t bar = rest.find(" |");
-      header.recipients.push_back(
-          {trimmedRight(rest.substr(0, bar)), bar == std::string::npos ? "" : rest.substr(bar + 2)});
+      header.recipients.push_back({trimmedRight(rest.substr(0, bar)),
+                                   bar == std::string::npos ? "" : rest.substr(bar + 2)});
     } else if (startsWith(content, "NUMMER ")) {
       header.recipients.push_back({trimmedRight(content.substr(7)), ""});
     } else if (startsWith(content, "RND ")) {

@@ -24,8 +24,8 @@ struct JobRecipient {
 
 struct JobHeader {
   std::vector<JobRecipient> recipients;
-  bool scheduled = false;      // "TERMIN " line
-  std::string image;           // "IMAGE " line: an existing fax file
+  bool scheduled = false;  // "TERMIN " line
+  std::string image;       // "IMAGE " line: an existing fax file
 };
 
 // The header lines of a job file's text.

@@ -55,7 +55,8 @@ uint32_t JournalStore::add(JournalRow row) {
   // Joins a transaction the caller holds (the intake of a job file).
   std::optional<server::Transaction> tx;
   if (!store_.inTransaction()) tx.emplace(store_);
-  auto next = store_.prepare("SELECT COALESCE(MAX(number), 0) + 1 FROM fax_journal WHERE kind = ?1");
+  auto next =
+      store_.prepare("SELECT COALESCE(MAX(number), 0) + 1 FROM fax_journal WHERE kind = ?1");
   next.bind(1, row.kind);
   next.step();
   uint32_t number = static_cast<uint32_t>(next.columnInt(0));
@@ -138,8 +139,7 @@ NumberPage JournalStore::numbers(uint16_t kind, uint16_t filter, const Visibilit
     lastCount_ = CountCache{query, static_cast<uint32_t>(count.columnInt(0))};
   }
   page.total = lastCount_->total;
-  auto list = store_.prepare("SELECT number" + where +
-                             " AND number > ?6 ORDER BY number LIMIT " +
+  auto list = store_.prepare("SELECT number" + where + " AND number > ?6 ORDER BY number LIMIT " +
                              std::to_string(kNumbersPerReply));
   bindFilter(list);
   list.bind(6, cursor);

@@ -34,8 +34,8 @@ void FaxApi::phoneBookRequest(Call& call) {
     case 43:
     case 44: {
       auto entry = call.requestRecord<api::PhoneBookEntry>();
-      auto index = rq.function() == 44 ? phoneBooks_.add(book, entry)
-                                       : phoneBooks_.update(book, entry);
+      auto index =
+          rq.function() == 44 ? phoneBooks_.add(book, entry) : phoneBooks_.update(book, entry);
       if (!index) return call.fail(kStatusFailed);
       call.reply.setNext(*index);
       return;

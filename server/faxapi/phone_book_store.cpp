@@ -45,8 +45,8 @@ std::optional<uint16_t> PhoneBookStore::indexOf(uint32_t book, uint16_t id) {
 
 std::optional<uint16_t> PhoneBookStore::add(uint32_t book, api::PhoneBookEntry entry) {
   server::Transaction tx(store_);
-  auto next = store_.prepare(
-      "SELECT COALESCE(MAX(id), 0) + 1 FROM fax_phone_entries WHERE book = ?1");
+  auto next =
+      store_.prepare("SELECT COALESCE(MAX(id), 0) + 1 FROM fax_phone_entries WHERE book = ?1");
   next.bind(1, book);
   next.step();
   int64_t id = next.columnInt(0);
@@ -114,7 +114,9 @@ uint32_t PhoneBookStore::createSharedBook(const std::string& name) {
   return static_cast<uint32_t>(id);
 }
 
-bool PhoneBookStore::isSharedBook(uint32_t book) { return sharedBookName(book).has_value(); }
+bool PhoneBookStore::isSharedBook(uint32_t book) {
+  return sharedBookName(book).has_value();
+}
 
 std::optional<std::string> PhoneBookStore::sharedBookName(uint32_t book) {
   auto st = store_.prepare("SELECT name FROM fax_phone_books WHERE id = ?1");
@@ -124,7 +126,8 @@ std::optional<std::string> PhoneBookStore::sharedBookName(uint32_t book) {
 }
 
 std::optional<std::pair<uint32_t, std::string>> PhoneBookStore::nextSharedBook(uint32_t after) {
-  auto st = store_.prepare("SELECT id, name FROM fax_phone_books WHERE id > ?1 ORDER BY id LIMIT 1");
+  auto st =
+      store_.prepare("SELECT id, name FROM fax_phone_books WHERE id > ?1 ORDER BY id LIMIT 1");
   st.bind(1, after == api::kNoObject ? int64_t{-1} : int64_t{after});
   if (!st.step()) return std::nullopt;
   return std::make_pair(static_cast<uint32_t>(st.columnInt(0)), st.columnText(1));

@@ -24,8 +24,17 @@ std::array<uint8_t, ipx::kAddressSize> stationKey(const ipx::Address& source) {
 
 bool changesState(const api::FaxPacket& request) {
   switch (request.function()) {
-    case 2: case 8: case 9: case 11: case 12: case 21: case 43: case 44: case 59:
-    case 70: case 85:
+    case 2:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 21:
+    case 43:
+    case 44:
+    case 59:
+    case 70:
+    case 85:
       return true;
     case 46:
       return request.subFunction() == 1;

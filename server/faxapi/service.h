@@ -52,7 +52,7 @@ class FaxService : public std::enable_shared_from_this<FaxService> {
   BinderyDirectory directory_;
   FaxApi api_;
   std::map<StationKey, uint16_t> sessions_;  // station (socket 0) -> its session socket
-  std::vector<uint16_t> closed_;              // session sockets still to unregister
+  std::vector<uint16_t> closed_;             // session sockets still to unregister
   uint16_t nextSessionSocket_ = kFirstSessionSocket;
   std::map<std::pair<StationKey, uint16_t>, LastRequest> last_;  // per station and socket
 };

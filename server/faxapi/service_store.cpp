@@ -34,11 +34,11 @@ void ServiceStore::addFilter(uint16_t number, const std::string& name) {
 }
 
 std::vector<PrinterFilter> ServiceStore::filters(uint32_t from, size_t count) {
-  auto st = store_.prepare("SELECT number, name FROM fax_filters ORDER BY number LIMIT ?1 OFFSET ?2");
+  auto st =
+      store_.prepare("SELECT number, name FROM fax_filters ORDER BY number LIMIT ?1 OFFSET ?2");
   st.bind(1, static_cast<int64_t>(count)).bind(2, from);
   std::vector<PrinterFilter> result;
-  while (st.step())
-    result.push_back({static_cast<uint16_t>(st.columnInt(0)), st.columnText(1)});
+  while (st.step()) result.push_back({static_cast<uint16_t>(st.columnInt(0)), st.columnText(1)});
   return result;
 }
 
@@ -48,8 +48,7 @@ bool ServiceStore::hasFilter(uint16_t number) {
   return st.step();
 }
 
-void ServiceStore::addPrintRequest(uint32_t user, uint16_t kind, uint32_t number,
-                                   uint16_t filter) {
+void ServiceStore::addPrintRequest(uint32_t user, uint16_t kind, uint32_t number, uint16_t filter) {
   server::Transaction tx(store_);
   auto st = store_.prepare(
       "INSERT INTO fax_print_requests (user, kind, number, filter, requested) "

@@ -39,7 +39,9 @@ FaxPacket replyTo(const FaxPacket& request, uint32_t userId, uint16_t length) {
 }
 
 namespace {
-void throwingExit(int code) { throw ProgramExit{code}; }
+void throwingExit(int code) {
+  throw ProgramExit{code};
+}
 }  // namespace
 
 ClientRig::ClientRig(FakeServer& server, bool frozen) : server_(server), frozen_(frozen) {

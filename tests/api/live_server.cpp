@@ -71,8 +71,8 @@ LiveServer::LiveServer(std::string faxName) : faxName_(std::move(faxName)) {
   ::chmod(pw.c_str(), 0600);
   std::string srv = (dir_ / "srv").string();
   if (runTool({"init", srv, "--fax-name", faxName_, "--demo-user", kUser,
-               "--supervisor-password-file", pw.string(), "--demo-password-file",
-               pw.string()}) != 0 ||
+               "--supervisor-password-file", pw.string(), "--demo-password-file", pw.string()}) !=
+          0 ||
       runTool({"user", "rights", kUser, "6", "--data", srv}) != 0)
     throw std::runtime_error("lxserver init failed: " + readFile(dir_ / "log"));
   port_ = freeUdpPort();
@@ -115,8 +115,7 @@ ipx::Address LiveServer::address(uint16_t socket) const {
   return ipx::Address{{}, ipx::nodeFor(0x7F000001, port_), socket};
 }
 
-Station::Station(const ipx::Address& fileServer, ipx::DriverClock clock)
-    : fileServer_(fileServer) {
+Station::Station(const ipx::Address& fileServer, ipx::DriverClock clock) : fileServer_(fileServer) {
   ipx::Endpoint endpoint;
   std::string error = endpoint.open(ipx::EndpointConfig{});
   if (!error.empty()) throw std::runtime_error(error);

@@ -64,7 +64,8 @@ class LossyRelay {
       if (::poll(&p, 1, 10) <= 0) continue;
       sockaddr_in from{};
       socklen_t len = sizeof from;
-      ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &len);
+      ssize_t n =
+          ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &len);
       if (n <= 0) continue;
       bool fromServer = from.sin_port == server_.sin_port;
       if (!fromServer) client_ = from;
@@ -103,7 +104,9 @@ ipx::DriverClock fastClock() {
 }
 
 struct NoReply {};
-void noReply(int) { throw NoReply{}; }
+void noReply(int) {
+  throw NoReply{};
+}
 
 TEST(Loss, PhoneBookEntryAddedUnderLossExistsOnce) {
   setExitPath(noReply);

@@ -39,7 +39,8 @@ class LxFax : public testing::Test {
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     std::array<char, 512> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+      out.append(buffer.data(), n);
     int status = ::pclose(pipe);
     return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
   }

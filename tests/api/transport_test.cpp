@@ -101,9 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SessionSocket, testing::Values(0, 1, 2, 3, 104
 class Catalogue : public testing::Test {
  protected:
   void SetUp() override {
-    server_.setAnswer([](const FaxPacket& rq) -> std::optional<FaxPacket> {
-      return replyTo(rq, kUser);
-    });
+    server_.setAnswer(
+        [](const FaxPacket& rq) -> std::optional<FaxPacket> { return replyTo(rq, kUser); });
     ASSERT_TRUE(rig_.connect(kServerSocket));
   }
   const FaxPacket& sent() const { return server_.last(); }
@@ -144,9 +143,9 @@ TEST_F(Catalogue, WhoAmISendsUserIdZeroAndTheNextRequestEchoesTheReply) {
 TEST_F(Catalogue, PhoneBookCountAddUpdateLeaveTheUserIdField) {
   WhoAmI();  // user id field 0, reply kUser
   PhoneBookEntry entry;
-  for (auto call : {+[] { CountPhoneBookEntries(kUser); },
-                    +[] { AddPhoneBookEntry(kUser, PhoneBookEntry{}); },
-                    +[] { UpdatePhoneBookEntry(kUser, PhoneBookEntry{}); }}) {
+  for (auto call :
+       {+[] { CountPhoneBookEntries(kUser); }, +[] { AddPhoneBookEntry(kUser, PhoneBookEntry{}); },
+        +[] { UpdatePhoneBookEntry(kUser, PhoneBookEntry{}); }}) {
     call();
     EXPECT_EQ(sent().userId(), 0u) << sent().function();
   }
@@ -157,7 +156,7 @@ TEST_F(Catalogue, FieldsWrittenByEachRequest) {
     const char* name;
     std::function<void()> call;
     uint16_t function, subFunction;
-    int flag;             // -1: not written
+    int flag;  // -1: not written
     uint32_t position;
   };
   JournalEntry entry;
@@ -177,17 +176,28 @@ TEST_F(Catalogue, FieldsWrittenByEachRequest) {
       {"DistributeEntry", [&] { DistributeEntry(kReceiveJournal, 8, record); }, 12, 11, 1, 8},
       {"GetJobFilePath", [&] { GetJobFilePath(path); }, 23, 0, 1, 8},
       {"GetServerDirectory", [&] { GetServerDirectory(kCoverPageDirectory, path); }, 24, 12, 1, 8},
-      {"ReadListLine", [&] { ReadListLine(kJobList, 0x10009, *std::make_unique<JournalListRecord>()); },
-       31, 9, 1, 9},
-      {"ReadEntryNumbers", [&] { ReadEntryNumbers(kSendJournal, 3, cursor, numbers); }, 32, 10,
-       -1, 77},
+      {"ReadListLine",
+       [&] { ReadListLine(kJobList, 0x10009, *std::make_unique<JournalListRecord>()); }, 31, 9, 1,
+       9},
+      {"ReadEntryNumbers", [&] { ReadEntryNumbers(kSendJournal, 3, cursor, numbers); }, 32, 10, -1,
+       77},
       {"ReadPhoneBookEntry", [&] { ReadPhoneBookEntry(kUser, 4, book); }, 42, 15, 1, 4},
       {"FindPhoneBookEntry", [&] { FindPhoneBookEntry(kUser, book); }, 46, 0, 1, 4},
       {"DeletePhoneBookEntry", [&] { DeletePhoneBookEntry(kUser, book); }, 46, 1, 1, 4},
-      {"ReadPrinterFilters", [&] { cursor = 3; ReadPrinterFilters(cursor, filters); }, 58, 0, 1, 3},
+      {"ReadPrinterFilters",
+       [&] {
+         cursor = 3;
+         ReadPrinterFilters(cursor, filters);
+       },
+       58, 0, 1, 3},
       {"PrintWithFilter", [&] { PrintWithFilter(0, entry); }, 59, 0, 1, 1},
       {"ConsoleExchange", [&] { ConsoleExchange(2, 0x011B, screen); }, 60, 15, -1, 2},
-      {"PollJournalChange", [&] { cursor = 99; PollJournalChange(cursor); }, 89, 0, 1, 99},
+      {"PollJournalChange",
+       [&] {
+         cursor = 99;
+         PollJournalChange(cursor);
+       },
+       89, 0, 1, 99},
       {"DisplayFileName", [&] { DisplayFileName(55, "F.001"); }, 100, 55, 1, 99},
   };
   for (const Case& c : cases) {

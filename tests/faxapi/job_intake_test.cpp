@@ -15,7 +15,8 @@ TEST(JobHeader, RecipientsReferenceScheduleAndImage) {
   JobHeader h = parseJobHeader(
       "@@NUMMERNLISTE 0815                           |Adler@@\r\n"
       "@@NUMMERNLISTE 4711                           |Berg@@\r\n"
-      "@@REF Angebot@@\r\n@@TERMIN 24.12.26 14:45@@\r\n@@IMAGE FS1\\SYS:LUMAREX\\IN\\IMG\\FX1@@\r\n");
+      "@@REF Angebot@@\r\n@@TERMIN 24.12.26 14:45@@\r\n@@IMAGE "
+      "FS1\\SYS:LUMAREX\\IN\\IMG\\FX1@@\r\n");
   ASSERT_EQ(h.recipients.size(), 2u);
   EXPECT_EQ(h.recipients[0].number, "0815");
   EXPECT_EQ(h.recipients[0].reference, "Adler");
@@ -23,7 +24,8 @@ TEST(JobHeader, RecipientsReferenceScheduleAndImage) {
   EXPECT_TRUE(h.scheduled);
   EXPECT_EQ(h.image, "FS1\\SYS:LUMAREX\\IN\\IMG\\FX1");
 
-  h = parseJobHeader("@@NUMMER 030 1234@@\r\n@@REF Herr Meier@@\r\n@@MELDUNG 2@@\r\nText @@NUMMER 9@@\r\n");
+  h = parseJobHeader(
+      "@@NUMMER 030 1234@@\r\n@@REF Herr Meier@@\r\n@@MELDUNG 2@@\r\nText @@NUMMER 9@@\r\n");
   ASSERT_EQ(h.recipients.size(), 1u);  // the body's text is no header line
   EXPECT_EQ(h.recipients[0].number, "030 1234");
   EXPECT_EQ(h.recipients[0].reference, "Herr Meier");

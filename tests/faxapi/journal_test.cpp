@@ -10,7 +10,8 @@ using api::FaxPacket;
 std::vector<uint16_t> numbersOf(const FaxPacket& reply) {
   std::vector<uint16_t> numbers;
   for (size_t i = 0; i < reply.count(); ++i)
-    numbers.push_back(static_cast<uint16_t>(reply.payload()[2 * i] | reply.payload()[2 * i + 1] << 8));
+    numbers.push_back(
+        static_cast<uint16_t>(reply.payload()[2 * i] | reply.payload()[2 * i + 1] << 8));
   return numbers;
 }
 

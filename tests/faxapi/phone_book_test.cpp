@@ -107,8 +107,8 @@ TEST_F(PhoneBookTest, SharedBooksAreListedAndOpenToAll) {
     if (scan.endFlag()) break;
     seen.emplace_back(scan.objectId(), scan.name());
   }
-  EXPECT_EQ(seen, (std::vector<std::pair<uint32_t, std::string>>{{firm, "FIRMA"},
-                                                                  {club, "VEREIN"}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<uint32_t, std::string>>{{firm, "FIRMA"}, {club, "VEREIN"}}));
   EXPECT_EQ(add(firm, "Lieferant", "5", kBob).status(), kStatusOk);
   EXPECT_EQ(count(firm, kAlice), 1);
 }

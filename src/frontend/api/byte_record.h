@@ -25,9 +25,7 @@ struct ByteRecord {
   uint8_t u8(size_t at) const { return bytes[at]; }
   void setU8(size_t at, uint8_t v) { bytes[at] = v; }
 
-  uint16_t u16(size_t at) const {
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-  }
+  uint16_t u16(size_t at) const { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
   void setU16(size_t at, uint16_t v) {
     bytes[at] = static_cast<uint8_t>(v);
     bytes[at + 1] = static_cast<uint8_t>(v >> 8);

@@ -9,15 +9,23 @@
 namespace lx::api {
 namespace {
 
-FaxPacket& request() { return connection().request; }
-const FaxPacket& reply() { return connection().reply; }
+FaxPacket& request() {
+  return connection().request;
+}
+const FaxPacket& reply() {
+  return connection().reply;
+}
 
 void begin(uint16_t function, uint16_t subFunction) {
   request().setFunction(function);
   request().setSubFunction(subFunction);
 }
-void writeFlag() { request().setFlag(1); }
-void echoUserId() { request().setUserId(reply().userId()); }
+void writeFlag() {
+  request().setFlag(1);
+}
+void echoUserId() {
+  request().setUserId(reply().userId());
+}
 void sendData(const uint8_t* bytes, size_t count) {
   std::memcpy(request().payload(), bytes, count);
 }

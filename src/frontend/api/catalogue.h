@@ -35,8 +35,8 @@ inline constexpr uint16_t kCoverPageDirectory = 12;
 void ReadListLine(uint16_t kind, uint32_t entryNumber, JournalListRecord& line);
 
 struct EntryNumbersReply {
-  uint16_t count = 0;   // entry numbers in this reply
-  uint32_t total = 0;   // entries matching the filter
+  uint16_t count = 0;  // entry numbers in this reply
+  uint32_t total = 0;  // entries matching the filter
 };
 // Request 32: fills `numbers` (up to 256) and advances `cursor`.
 EntryNumbersReply ReadEntryNumbers(uint16_t kind, uint16_t filter, uint32_t& cursor,

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "frontend/api/server_lookup.h"
-#include "platform/netware/station.h"
 #include "platform/ipx/address.h"
+#include "platform/netware/station.h"
 
 namespace lx::api {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 Connection gConnection;
 ipx::Driver* gDriver = nullptr;
 
-void defaultExitPath(int exitCode) { std::exit(exitCode); }
+void defaultExitPath(int exitCode) {
+  std::exit(exitCode);
+}
 ExitPath gExitPath = defaultExitPath;
 
 void armReceiveBlock(Connection& c) {
@@ -21,7 +23,9 @@ void armReceiveBlock(Connection& c) {
   c.receiveBlock.fragments[0] = {c.reply.data(), static_cast<uint16_t>(kPacketSize)};
 }
 
-int16_t ticksSince(uint16_t start, uint16_t now) { return static_cast<int16_t>(now - start); }
+int16_t ticksSince(uint16_t start, uint16_t now) {
+  return static_cast<int16_t>(now - start);
+}
 
 void waitForReply(Connection& c) {
   ipx::Driver& ipx = *c.ipx;
@@ -47,11 +51,17 @@ void waitForReply(Connection& c) {
 
 }  // namespace
 
-Connection& connection() { return gConnection; }
+Connection& connection() {
+  return gConnection;
+}
 
-void installIpxDriver(ipx::Driver* driver) { gDriver = driver; }
+void installIpxDriver(ipx::Driver* driver) {
+  gDriver = driver;
+}
 
-void setExitPath(ExitPath path) { gExitPath = path ? path : defaultExitPath; }
+void setExitPath(ExitPath path) {
+  gExitPath = path ? path : defaultExitPath;
+}
 
 // Without an installed driver and shell, the workstation's station provides them.
 void useProcessStation() {
@@ -99,8 +109,7 @@ void PrepareSocket() {
   c.sendBlock.fragmentCount = 1;
   c.sendBlock.fragments[0] = {c.request.data(), static_cast<uint16_t>(kPacketSize)};
   c.request.setU8(kIpxPacketType, kPacketTypeExchange);
-  std::copy(c.serverAddress.begin(), c.serverAddress.end(),
-            c.request.data() + kIpxDestination);
+  std::copy(c.serverAddress.begin(), c.serverAddress.end(), c.request.data() + kIpxDestination);
   armReceiveBlock(c);
 }
 

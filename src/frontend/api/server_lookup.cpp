@@ -30,8 +30,12 @@ void putObjectType(uint8_t* at, uint16_t type) {
 
 }  // namespace
 
-void installNetWareShell(netware::Shell* shell) { gShell = shell; }
-netware::Shell* netWareShell() { return gShell; }
+void installNetWareShell(netware::Shell* shell) {
+  gShell = shell;
+}
+netware::Shell* netWareShell() {
+  return gShell;
+}
 
 uint8_t LookupServerAddress(std::string_view name, uint16_t objectType,
                             std::array<uint8_t, kAddressSize>& address) {

@@ -14,7 +14,9 @@ namespace {
 using namespace api;
 using namespace lx::literals;
 
-void print(const std::string& cp437) { std::printf("%s\n", cp437ToUtf8(cp437).c_str()); }
+void print(const std::string& cp437) {
+  std::printf("%s\n", cp437ToUtf8(cp437).c_str());
+}
 
 int usageError(const std::string& text) {
   std::fprintf(stderr, "lxfax: %s\n", text.c_str());
@@ -48,8 +50,7 @@ std::optional<std::string> option(const Words& words, const std::string& name) {
 
 std::string bookLine(uint16_t index, const PhoneBookEntry& e) {
   char text[96];
-  std::snprintf(text, sizeof text, "%4u  %-30s %-20s", index, e.name().c_str(),
-                e.number().c_str());
+  std::snprintf(text, sizeof text, "%4u  %-30s %-20s", index, e.name().c_str(), e.number().c_str());
   return text;
 }
 
@@ -156,7 +157,8 @@ int journal(const Words& words) {
 }
 
 int entry(const Words& words) {
-  if (words.size() < 3 || words[0] != "show") return usageError("entry show jobs|sent|received NUMBER");
+  if (words.size() < 3 || words[0] != "show")
+    return usageError("entry show jobs|sent|received NUMBER");
   auto kind = kindOf(words[1]);
   auto number = parseNumber(words[2]);
   if (!kind || !number) return usageError("entry show jobs|sent|received NUMBER");

@@ -16,9 +16,12 @@ std::string columns(const api::JournalListRecord& r) {
 
 char sendMark(uint8_t status) {
   switch (status) {
-    case 0: return '\xFB';
-    case 1: return '\x18';
-    default: return '\x13';
+    case 0:
+      return '\xFB';
+    case 1:
+      return '\x18';
+    default:
+      return '\x13';
   }
 }
 
