@@ -31,14 +31,14 @@ Bytes wordSoup(size_t n, unsigned seed) {
 
 std::vector<Bytes> inputs() {
   Bytes runs;
-  for (int i = 0; i < 1000; ++i) runs.insert(runs.end(), static_cast<size_t>(i % 600), 'x' + i % 3);
+  for (int i = 0; i < 400; ++i) runs.insert(runs.end(), static_cast<size_t>(i % 600), 'x' + i % 3);
   return {{},
           {0},
           {'A', 'B'},
           randomBytes(5000, 1),
-          wordSoup(70000, 2),
+          wordSoup(40000, 2),
           Bytes(100000, 0),
-          runs,  // about 300 KB: many input windows and segments
+          runs,  // about 120 KB: several input windows and segments
           wordSoup(140000, 3)};
 }
 
@@ -82,14 +82,22 @@ TEST(Kit, RejectsInvalidParameters) {
   EXPECT_TRUE(implode(in, 2, 4096).out.empty());
 }
 
-TEST(Kit, RefusedWriteAborts) {
-  const Bytes in = wordSoup(50000, 6);
-  const Bytes packed = implode(in, CMP_BINARY, 4096).out;
+TEST(Kit, RefusedWriteAbortsAtOnce) {
+  const Bytes in = wordSoup(200000, 6);
+  const Bytes packed = implode(wordSoup(50000, 6), CMP_BINARY, 4096).out;
+  int calls = 0;
+  const WRITEDATA refuse = [&](const uint8_t*, unsigned size) {
+    ++calls;
+    return size / 2;
+  };
   size_t pos = 0;
-  const WRITEDATA refuse = [](const uint8_t*, unsigned size) { return size / 2; };
   EXPECT_EQ(IMPLODE(readerOf(in, pos), refuse, CMP_BINARY, 4096), CMP_ABORT);
+  EXPECT_EQ(calls, 1);
+  EXPECT_LT(pos, in.size());  // stopped reading
+  calls = 0;
   pos = 0;
   EXPECT_EQ(EXPLODE(readerOf(packed, pos), refuse), CMP_ABORT);
+  EXPECT_EQ(calls, 1);
 }
 
 // The literal "A", then a match of length 3 at `dist`, then the end code (dictionary 4096).

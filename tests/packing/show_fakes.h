@@ -65,7 +65,7 @@ class MemoryShow : public ShowSource {
   }
   unsigned read(uint8_t* buf, unsigned n) override {
     const size_t k = pos_ >= bytes_.size() ? 0 : std::min<size_t>(n, bytes_.size() - pos_);
-    std::memcpy(buf, bytes_.data() + pos_, k);
+    if (k > 0) std::memcpy(buf, bytes_.data() + pos_, k);
     pos_ += k;
     return static_cast<unsigned>(k);
   }

@@ -25,6 +25,8 @@ class BitWriter {
     return ok_;
   }
 
+  bool ok() const { return ok_; }
+
   // Pads the last byte with zero bits and writes everything out.
   bool finish() {
     if (count_ > 0 && !put(0, 8 - count_)) return false;

@@ -48,11 +48,10 @@ class Exploder {
     if (dictBits < 4 || dictBits > 6) return CMP_INVALID_DICTSIZE;
     if (type != CMP_BINARY && type != CMP_ASCII) return CMP_INVALID_MODE;
     const int rc = decode(type == CMP_ASCII, dictBits);
-    if (rc != CMP_NO_ERROR) {
-      flush();  // what was decoded before the fault still reaches the caller
-      return rc;
-    }
-    return flush() ? CMP_NO_ERROR : CMP_ABORT;
+    if (rc == CMP_ABORT) return rc;
+    // On bad data, what was decoded before the fault still reaches the caller.
+    if (!flush()) return CMP_ABORT;
+    return rc;
   }
 
  private:

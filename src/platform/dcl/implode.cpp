@@ -30,7 +30,7 @@ struct Costs {
       const unsigned sym = codes::kLengthSymbol[len];
       length[len] = 1 + codes::kLength.len[sym] + codes::kLengthExtra[sym];
     }
-    for (unsigned d = 1; d <= kHistory; ++d) {
+    for (unsigned d = 1; d <= (64u << dictBits); ++d) {
       distance[d] = codes::kDistance.len[(d - 1) >> dictBits] + dictBits;
       if (d <= codes::kMaxShortDistance)
         shortDistance[d] =
@@ -62,6 +62,7 @@ class Imploder {
       in_.ensure(pos);
       if (pos == in_.end()) break;
       pos = parseSegment(pos);
+      if (!out_.ok()) return CMP_ABORT;
     }
     putMatch(codes::kEndLength, 0);
     return out_.finish() ? CMP_NO_ERROR : CMP_ABORT;
