@@ -10,6 +10,7 @@
 #include "frontend/api/connection.h"
 #include "frontend/api/server_lookup.h"
 #include "live_server.h"
+#include "server/core/bindery.h"
 #include "server/faxapi/journal_store.h"
 #include "server/faxapi/schema.h"
 #include "server/faxapi/service_store.h"
@@ -244,6 +245,14 @@ TEST(LiveLookup, ServerNameIsCutTo47CharactersBeforeTheLookup) {
   EXPECT_TRUE(Connect(name47 + "_UND_MEHR"));
   EXPECT_EQ(connection().serverName, name47);
   EXPECT_FALSE(Connect("LUMAREX"));
+
+  // With a second fax server object the single-name form has no answer.
+  {
+    auto store = server::Store::open(server.storeFile(), false);
+    server::Bindery(*store).advertise(server::kTypeFaxApi, "ZWEITER", server.address(0x8512));
+  }
+  EXPECT_EQ(ListFaxServers(), (std::vector<std::string>{name47, "ZWEITER"}));
+  EXPECT_EQ(SingleFaxServer(), "");
 }
 
 }  // namespace
