@@ -78,9 +78,9 @@ void Dispatcher::handle(const ipx::Datagram& datagram, Clock::time_point now) {
   r.socket = socket;
   r.packetType = datagram.header.packetType;
   r.data = datagram.data();
-  r.login = logins_(datagram.header.source);
   std::optional<Reply> reply;
   try {
+    r.login = logins_(datagram.header.source);
     reply = served->second.handler(r);
   } catch (const std::exception& e) {
     log_("request to socket " + std::to_string(socket) + " from " + ipx::toString(r.source) +

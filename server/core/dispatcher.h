@@ -41,7 +41,8 @@ struct Reply {
 };
 
 // A handler answers a request with one reply, or with none (nothing is sent). It must
-// not throw for bad input; an exception is logged and the request gets no reply.
+// not throw for bad input; an exception (of the handler or of the login lookup, such as
+// a busy store) is logged and the request gets no reply, so the client retransmits.
 using Handler = std::function<std::optional<Reply>(const Request&)>;
 
 struct SocketOptions {

@@ -86,7 +86,7 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
       t.commit();
     }
     installFaxApi(*s->context_);
-  } catch (const StoreError& e) {
+  } catch (const std::exception& e) {
     error = e.what();
     return nullptr;
   }

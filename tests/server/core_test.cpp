@@ -8,6 +8,7 @@
 #include "server/core/connections.h"
 #include "server/core/dispatcher.h"
 #include "server/core/schema.h"
+#include "server/store/store.h"
 
 namespace lx::server {
 namespace {
@@ -66,6 +67,12 @@ TEST_F(DispatcherFixture, UnservedSocketsSilentHandlersAndThrowingHandlers) {
   dispatcher.registerSocket(
       0x8002, [](const Request&) -> std::optional<Reply> { throw std::runtime_error("bad"); });
   dispatcher.handle(datagram(0x8002, a, {1}));
+  Dispatcher busy([this](std::span<uint8_t> p) { sent.emplace_back(p.begin(), p.end()); },
+                  [](const ipx::Address&) -> const Login* { throw StoreError("busy"); },
+                  [](const std::string&) {});
+  busy.registerSocket(0x8003, counting);
+  busy.handle(datagram(0x8003, a, {1}));
+  EXPECT_EQ(calls, 1);  // only the silent request above reached a handler
   EXPECT_TRUE(sent.empty());
   uint16_t dynamic = dispatcher.registerDynamicSocket(counting);
   EXPECT_GE(dynamic, 0x4000);
