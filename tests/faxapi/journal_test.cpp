@@ -62,7 +62,9 @@ TEST_F(JournalTest, FilterBitsSelectEntries) {
 }
 
 TEST_F(JournalTest, EntryNumbersComeInPagesWithCursorAndTotal) {
+  server::Transaction tx(*store_);
   for (int i = 0; i < 300; ++i) addEntry(api::kReceiveJournal, kAlice);
+  tx.commit();
   FaxPacket first = entryNumbers(api::kReceiveJournal, 3);
   EXPECT_EQ(first.count(), 256);
   EXPECT_EQ(first.result32(), 300u);
