@@ -12,14 +12,16 @@
 #include <string>
 #include <thread>
 
+#include "vt_screen.h"
+
 namespace {
 
 class KeyviewOnPty {
  public:
-  KeyviewOnPty() {
+  explicit KeyviewOnPty(int columns = 80, int rows = 25) {
     winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       setenv("LANG", "C.UTF-8", 1);
@@ -126,6 +128,37 @@ TEST(KeyviewOnPty, SuspendRestoresAndResumeSetsUpAndRepaints) {
   ASSERT_TRUE(kv.readUntil("keyview", kv.output.find(kSetup, mark)));
   kv.send("\x11");
   EXPECT_TRUE(kv.readUntil(kRestore, kv.output.find(kSetup, mark)));
+  EXPECT_EQ(kv.exitStatus(), 0);
+}
+
+TEST(KeyviewOnPty, MouseReportsReachTheDriverRelativeToTheCentredScreen) {
+  KeyviewOnPty kv(100, 30);  // the screen's origin is column 10, row 2
+  ASSERT_TRUE(kv.readUntil("keyview"));
+  // keyview shows the driver's last event on screen row 23 (terminal row 25).
+  auto shows = [&](const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      lx::term::testing::VtScreen vt(100, 30, false);
+      vt.apply(kv.output);
+      if (vt.row(25).find(text) != std::string::npos) return true;
+      kv.readUntil("\x01", kv.output.size());  // waits for more output, up to 3 s
+    }
+    return false;
+  };
+  const struct {
+    const char* report;
+    const char* shown;
+  } cases[] = {
+      {"\x1b[<0;21;8M", "Maus 10, 5  Tasten 1  Ereignis 03"},     // left down at cell (20, 7)
+      {"\x1b[<0;21;8m", "Maus 10, 5  Tasten 0  Ereignis 04"},     // left up
+      {"\x1b[<2;900;400M", "Maus 79,24  Tasten 2  Ereignis 09"},  // beyond the screen: clipped
+      {"\x1b[<2;1;1m", "Maus  0, 0  Tasten 0  Ereignis 11"},      // above and left of it
+  };
+  for (const auto& c : cases) {
+    kv.send(c.report);
+    EXPECT_TRUE(shows(c.shown)) << c.shown;
+  }
+  kv.send("\x11");
+  EXPECT_TRUE(kv.readUntil(kRestore));
   EXPECT_EQ(kv.exitStatus(), 0);
 }
 

@@ -28,15 +28,26 @@ void VtScreen::apply(std::string_view b) {
   for (size_t i = 0; i < b.size();) {
     unsigned char c = static_cast<unsigned char>(b[i]);
     if (c == 0x1B) {
+      if (!strict_ && i + 1 < b.size() && b[i + 1] != '[') {
+        i += 2;  // ESC = , ESC > ...
+        continue;
+      }
       if (i + 1 >= b.size() || b[i + 1] != '[') throw std::runtime_error("bare ESC in output");
       size_t j = i + 2;
       while (j < b.size() && !(b[j] >= 0x40 && b[j] <= 0x7E)) ++j;
-      if (j >= b.size()) throw std::runtime_error("unterminated CSI in output");
+      if (j >= b.size()) {
+        if (strict_) throw std::runtime_error("unterminated CSI in output");
+        return;  // the rest has not arrived yet
+      }
       csi(b.substr(i + 2, j - i - 2), b[j]);
       i = j + 1;
       continue;
     }
-    if (c < 0x20) throw std::runtime_error("control byte in output");
+    if (c < 0x20) {
+      if (strict_) throw std::runtime_error("control byte in output");
+      ++i;
+      continue;
+    }
     size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
     put(std::string(b.substr(i, len)));
     i += len;
@@ -44,6 +55,9 @@ void VtScreen::apply(std::string_view b) {
 }
 
 void VtScreen::csi(std::string_view params, char final) {
+  bool plain = params.find_first_not_of("0123456789;") == std::string_view::npos;
+  if (!strict_ && (!plain || (final != 'H' && final != 'C' && final != 'J' && final != 'm')))
+    return;
   if (params == "?25" && (final == 'h' || final == 'l')) {
     cursorVisible_ = final == 'h';
     return;

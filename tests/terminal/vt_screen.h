@@ -1,5 +1,6 @@
 // A small terminal emulator for tests: applies the sequences the renderer sends (cursor
-// moves, SGR colours, erase, cursor visibility) to a grid of cells.
+// moves, SGR colours, erase, cursor visibility) to a grid of cells. Strict, it rejects
+// anything else; lenient, it passes over other sequences (mode switches, queries).
 #pragma once
 
 #include <string>
@@ -20,8 +21,11 @@ struct VtCell {
 
 class VtScreen {
  public:
-  VtScreen(int columns, int rows)
-      : columns_(columns), rows_(rows), cells_(static_cast<size_t>(columns * rows)) {}
+  VtScreen(int columns, int rows, bool strict = true)
+      : columns_(columns),
+        rows_(rows),
+        strict_(strict),
+        cells_(static_cast<size_t>(columns * rows)) {}
 
   void apply(std::string_view bytes);
   const VtCell& at(int x, int y) const { return cells_[static_cast<size_t>(y * columns_ + x)]; }
@@ -38,6 +42,7 @@ class VtScreen {
 
   int columns_;
   int rows_;
+  bool strict_;
   std::vector<VtCell> cells_;
   int x_ = 0;
   int y_ = 0;

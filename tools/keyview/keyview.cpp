@@ -1,6 +1,7 @@
 // keyview: a CP437 and colour test screen on the PC model and the terminal backend. Every
-// key read through interrupt 16h is listed with its key word and shift flags; F9 shows a
-// graphics test picture until the next key; Ctrl+Q ends.
+// key read through interrupt 16h is listed with its key word and shift flags, the last
+// mouse driver event with its cell and buttons; F9 shows a graphics test picture until the
+// next key; Ctrl+Q ends.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -64,6 +65,24 @@ void logKey(int n, uint16_t code, uint8_t shift) {
   put(kLogColumn, row, line, 0x0A);
 }
 
+// Mouse driver events as the driver's event handler sees them, in cells.
+void installMouseLog() {
+  pc::Regs r;
+  r.ax = 0x0000;
+  pc::machine().interrupt(0x33, r);
+  r = pc::Regs{};
+  r.ax = 0x000C;
+  r.cx = 0x7F;
+  r.proc = pc::makeVector([](pc::Regs& e) {
+    char line[48];
+    std::snprintf(line, sizeof line, "Maus %2d,%2d  Tasten %d  Ereignis %02X", e.cx / 8, e.dx / 8,
+                  e.bx, e.ax);
+    put(kLogColumn - 6, 23, std::string(34, ' '), 0x07);
+    put(kLogColumn - 6, 23, line, 0x0B);
+  });
+  pc::machine().interrupt(0x33, r);
+}
+
 uint16_t readKey() {
   pc::Regs r;
   r.ax = 0x1000;
@@ -113,6 +132,7 @@ int main() {
   }
   pc::machine().blink = false;  // bit 7 selects bright backgrounds
   drawTestScreen();
+  installMouseLog();
   for (int n = 0;; ++n) {
     uint16_t code = readKey();
     uint8_t shift = pc::machine().bios.u8(pc::bda::kShiftFlags1);
