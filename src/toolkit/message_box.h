@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shared/str.h"
+#include "toolkit/commands.h"
 #include "toolkit/key_labels.h"
 #include "toolkit/window.h"
 
