@@ -58,6 +58,10 @@ class Exploder {
   int decode(bool ascii, unsigned dictBits) {
     for (;;) {
       refill();
+      if (!ascii) {
+        takeBinaryLiterals();
+        refill();
+      }
       if (count_ == 0) return CMP_BAD_DATA;
       if (take(1) == 0) {
         int c = ascii ? lookup<codes::kMaxLiteralBits>(kLiteralDecoder) : bits(8);
@@ -79,6 +83,16 @@ class Exploder {
         copy(dist, len);
       }
       if (pos_ >= kHistory + kFlushAt && !flush()) return CMP_ABORT;
+    }
+  }
+
+  // A run of binary literals (flag bit 0, then the byte) straight from the bit buffer.
+  void takeBinaryLiterals() {
+    while (count_ >= 9 && (bitBuf_ & 1) == 0 && pos_ < kHistory + kFlushAt) {
+      window_[pos_++] = static_cast<uint8_t>(bitBuf_ >> 1);
+      bitBuf_ >>= 9;
+      count_ -= 9;
+      ++total_;
     }
   }
 
