@@ -1,6 +1,7 @@
 #include "toolkit/frame.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/pc/machine.h"
@@ -145,10 +146,11 @@ void CloseFrame(FrameBlock* b) {
   if (!b) return;
   if (swapped) SwapAllFrames();
   PointerHidden hidden;
-  size_t i = 0;
   for (int row = 0; row < b->height; ++row)
-    for (int col = 0; col < b->width; ++col) cellAt(b->x + col, b->y + row) = b->cells[i++];
-  i = 0;
+    std::memcpy(static_cast<void*>(&cellAt(b->x, b->y + row)),
+                &b->cells[static_cast<size_t>(row * b->width)],
+                static_cast<size_t>(b->width) * sizeof(ScreenCharTyp));
+  size_t i = 0;
   forEachShadowCell(*b, [&](int x, int y) { cellAt(x, y).Farbe = b->shadowAttrs[i++]; });
   setCursorPos(b->cursorX, b->cursorY);
   setCursorShape(b->cursorShape);
