@@ -38,8 +38,22 @@ bool isConsole(uint16_t handle) {
          (info.value & (dos::kDevConsoleIn | dos::kDevConsoleOut));
 }
 
+// The console's form of CP437 text: control bytes (CR, LF ...) stay controls.
+std::string forConsole(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x20 || b == 0x7F) {
+      out += c;
+    } else {
+      appendUtf8(out, b);
+    }
+  }
+  return out;
+}
+
 void write(uint16_t handle, std::string_view cp437) {
-  const std::string text = isConsole(handle) ? cp437ToUtf8(cp437) : std::string(cp437);
+  const std::string text = isConsole(handle) ? forConsole(cp437) : std::string(cp437);
   for (size_t done = 0; done < text.size();) {
     const auto n = static_cast<uint16_t>(std::min<size_t>(text.size() - done, 0xFFFF));
     uint16_t written = 0;

@@ -41,7 +41,7 @@ class Progress {
   }
   void dot() {
     if (!shown_) return;
-    out("\xFA");
+    out(".");
     ++width_;
   }
   void clear() {

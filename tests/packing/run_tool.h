@@ -42,10 +42,14 @@ class Workstation {
 
   // Runs LX_BIN_DIR/program with the arguments (a shell command tail).
   ToolRun run(const std::string& program, const std::string& args) const {
+    return shell("'" LX_BIN_DIR "/" + program + "' " + args);
+  }
+
+  // Runs a shell command on this workstation, output and errors captured.
+  ToolRun shell(const std::string& command) const {
     const std::filesystem::path out = dir_ / "stdout", err = dir_ / "stderr";
-    const std::string cmd = "LX_WORKSTATION='" + dir_.string() + "' '" + LX_BIN_DIR "/" + program +
-                            "' " + args + " >'" + out.string() + "' 2>'" + err.string() +
-                            "' </dev/null";
+    const std::string cmd = "LX_WORKSTATION='" + dir_.string() + "' " + command + " >'" +
+                            out.string() + "' 2>'" + err.string() + "' </dev/null";
     const int status = std::system(cmd.c_str());
     ToolRun r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -69,6 +69,20 @@ TEST(Idscan, DefaultExtensionsAndHugeFiles) {
   EXPECT_NE(big.out.find("  Checksum\xFA\xFA: 0000\r\n"), std::string::npos);
 }
 
+TEST(Idscan, ProgressDotsOnlyOnATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+  Workstation ws;
+  std::filesystem::resize_file((writeAll(ws.c() / "BIG.EXE", ""), ws.c() / "BIG.EXE"), 3u << 20);
+  // script(1) gives the program a pseudo-terminal; the listing reaches it as UTF-8.
+  const ToolRun tty = ws.shell("script -qec \"'" LX_BIN_DIR "/idscan' big\" /dev/null");
+  const std::string progress = "\rBIG.EXE : " + std::string(31, '.');
+  EXPECT_NE(tty.out.find(progress + "\r" + std::string(progress.size() - 1, ' ') + "\rBIG.EXE\r"),
+            std::string::npos);
+  EXPECT_NE(tty.out.find("  Version\u00B7\u00B7\u00B7: "), std::string::npos);
+  const ToolRun file = ws.run("idscan", "big");
+  EXPECT_EQ(file.out.find(" : "), std::string::npos);
+}
+
 TEST(Idscan, MessagesAndHelp) {
   Workstation ws;
   const ToolRun missing = ws.run("idscan", "nix.exe");
