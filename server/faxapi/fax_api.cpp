@@ -1,6 +1,7 @@
 #include "server/faxapi/fax_api.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "server/faxapi/call.h"
 #include "server/faxapi/schema.h"
@@ -68,6 +69,8 @@ void FaxApi::handle(const Caller& caller, std::span<const uint8_t> bytes, api::F
   }
   try {
     takeJobs();
+    int64_t now = std::time(nullptr);
+    if (now != lastInboxScan_) takeReceivedFaxes(now);
     dispatch(call);
   } catch (const server::StoreError&) {
     call.fail(kStatusFailed);

@@ -51,6 +51,9 @@ class FaxApi {
   PhoneBookStore& phoneBooks() { return phoneBooks_; }
   ServiceStore& service() { return service_; }
   void setOpenSessions(uint32_t count) { openSessions_ = count; }
+  // Takes settled received faxes into the receive journal (once a second from the
+  // requests; tests call it with their own time).
+  void takeReceivedFaxes(int64_t now);
 
  private:
   struct Call;
@@ -78,6 +81,7 @@ class FaxApi {
   ServiceStore service_;
   uint32_t openSessions_ = 0;
   uint16_t lastConsoleKey_ = 0;
+  int64_t lastInboxScan_ = 0;
 };
 
 // Whether request `function` carries the user id of the previous reply.

@@ -10,6 +10,7 @@
 
 #include "server/faxapi/call.h"
 #include "server/faxapi/fax_api.h"
+#include "server/faxapi/inbox_intake.h"
 #include "server/faxapi/job_intake.h"
 
 namespace lx::faxapi {
@@ -19,6 +20,7 @@ constexpr std::string_view kJobDirectory = "LUMAREX\\OUT\\API\\";
 constexpr std::string_view kBroadcastDirectory = "LUMAREX\\RESOURCE\\DATA\\";
 constexpr std::string_view kCoverDirectory = "LUMAREX\\RESOURCE\\COVER\\";
 constexpr std::string_view kAttachmentDirectory = "LUMAREX\\RESOURCE\\APPEND\\";
+constexpr std::string_view kReceivedDirectory = "LUMAREX\\IN\\IMG\\";
 
 std::filesystem::path hostPath(const std::filesystem::path& volume, std::string_view relative) {
   std::filesystem::path path = volume;
@@ -75,6 +77,15 @@ void FaxApi::takeJobs() {
       [this](const std::string& name) {
         return hostPath(config_.sysVolume, std::string(kJobDirectory) + name);
       });
+}
+
+void FaxApi::takeReceivedFaxes(int64_t now) {
+  lastInboxScan_ = now;
+  faxapi::takeReceivedFaxes(store_, journals_, service_,
+                            hostPath(config_.sysVolume, kReceivedDirectory), now,
+                            [this](const std::string& name) {
+                              return volumePath(std::string(kReceivedDirectory) + name);
+                            });
 }
 
 void FaxApi::fileRequest(Call& call) {

@@ -71,3 +71,54 @@ TEST_F(JobIntakeTest, SettledJobFileBecomesOneJobPerRecipient) {
 
 }  // namespace
 }  // namespace lx::faxapi::test
+
+namespace lx::faxapi::test {
+namespace {
+
+class InboxTest : public FaxApiTest {
+ protected:
+  std::filesystem::path inbox() {
+    auto dir = dir_ / "sys" / "LUMAREX" / "IN" / "IMG";
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+  static void write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+  }
+  std::vector<JournalRow> received() {
+    std::vector<JournalRow> rows;
+    for (uint32_t n = 1; auto row = api_->journals().find(api::kReceiveJournal, n); ++n)
+      rows.push_back(*row);
+    return rows;
+  }
+};
+
+TEST_F(InboxTest, SettledPagesBecomeOneEntryAssignedByTheRule) {
+  api::DistributionRecord rule;
+  rule.setCsid("+49 30 555");
+  rule.setStationName("Zentrale");
+  rule.setRecipient(kBob);
+  api_->service().storeRule(rule, kAlice);
+  auto dir = inbox();
+  write(dir / "FX000001.001", "p1");
+  write(dir / "FX000001.002", "p2");
+  write(dir / "FX000001.INF", "CSID=+49 30 555\r\nLINE=3\r\n");
+  write(dir / "FX000002.001", "p1");
+  write(dir / "not a fax.001", "x");
+  int64_t now = std::time(nullptr);
+  api_->takeReceivedFaxes(now);  // just written: not settled
+  EXPECT_TRUE(received().empty());
+  api_->takeReceivedFaxes(now + 10);
+  api_->takeReceivedFaxes(now + 20);  // taken once
+  auto rows = received();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].entry.faxFile(), "FS1\\SYS:LUMAREX\\IN\\IMG\\FX000001");
+  EXPECT_EQ(rows[0].entry.pages(), 2);
+  EXPECT_EQ(rows[0].entry.line(), 3);
+  EXPECT_EQ(rows[0].owner, kBob);  // by the rule for its CSID
+  EXPECT_EQ(rows[1].owner, 0u);    // no CSID: left for the distributors
+  EXPECT_EQ(rows[1].line.pages(), 1);
+}
+
+}  // namespace
+}  // namespace lx::faxapi::test
