@@ -92,6 +92,12 @@ uint8_t Connections::deliver(uint16_t number, std::string_view text, bool fromUs
   return kMessageOk;
 }
 
+size_t Connections::deliverToUser(uint32_t userId, std::string_view text) {
+  size_t delivered = 0;
+  for (uint16_t n : connectionsOfUser(userId)) delivered += deliver(n, text, false) == kMessageOk;
+  return delivered;
+}
+
 std::vector<uint16_t> Connections::connectionsOfUser(uint32_t userId) const {
   std::vector<uint16_t> numbers;
   for (const auto& [n, c] : table_)

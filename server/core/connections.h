@@ -59,6 +59,8 @@ class Connections {
   // Puts a message into a connection's buffer. `fromUser` marks a message sent by a
   // station (dropped for stations in broadcast modes 1 and 2).
   uint8_t deliver(uint16_t number, std::string_view text, bool fromUser);
+  // A server message to every connection of the user; the number that took it.
+  size_t deliverToUser(uint32_t userId, std::string_view text);
   std::vector<uint16_t> connectionsOfUser(uint32_t userId) const;
   std::vector<const Connection*> list() const;
 

@@ -1,5 +1,6 @@
 // What the server core offers the services that plug into it (the shell service and
-// the fax API): the store, the bindery, the logins, the dispatcher and the volume.
+// the fax API): the store, the bindery, the logins and broadcast messages (connections),
+// the dispatcher, the volume and periodic tasks.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/ipx/address.h"
 #include "server/core/bindery.h"
 #include "server/core/dispatcher.h"
+#include "server/core/timers.h"
 #include "server/store/store.h"
 
 namespace lx::server {
@@ -27,6 +29,7 @@ struct ServerContext {
   std::filesystem::path sysVolume;              // host directory of volume SYS:
   ipx::Address address;                         // the server's network and node (socket 0)
   std::function<void(const std::string&)> log;  // one line to the server log
+  Timers& timers;                               // periodic tasks on the server's thread
 };
 
 // Registers the fax API's sockets, tables and bindery object. Provided by the fax API

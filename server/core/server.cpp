@@ -66,9 +66,14 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
     s->dispatcher_ = std::make_unique<Dispatcher>(
         [self](std::span<uint8_t> packet) { self->endpoint_.send(packet); },
         [self](const ipx::Address& station) { return self->currentLogin(station); }, logLine);
+    s->timers_ = std::make_unique<Timers>(logLine);
     s->context_.reset(new ServerContext{*s->store_, *s->bindery_, *s->connections_, *s->dispatcher_,
                                         *serverName, *faxName, dir, sysVolumePath(dir),
-                                        s->endpoint_.address(0), logLine});
+                                        s->endpoint_.address(0), logLine, *s->timers_});
+    s->timers_->every(std::chrono::milliseconds(kPollMs), [self] {
+      self->deliverOutbox();
+      self->dispatcher_->expire();
+    });
     s->shell_ = std::make_unique<ShellService>(*s->context_, *s->accounts_, unhex(*secret));
     s->dispatcher_->registerSocket(
         ipx::kFileServerSocket, [self](const Request& r) { return self->shell_->handle(r); },
@@ -99,10 +104,10 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
 Server::~Server() = default;
 
 void Server::run(const std::atomic<bool>& stop, int signalFd) {
-  auto nextOutbox = Clock::now();
   while (!stop) {
+    auto wait = timers_->runDue(Clock::now(), std::chrono::milliseconds(kPollMs));
     pollfd fds[2] = {{endpoint_.fd(), POLLIN, 0}, {signalFd, POLLIN, 0}};
-    int n = ::poll(fds, signalFd >= 0 ? 2 : 1, kPollMs);
+    int n = ::poll(fds, signalFd >= 0 ? 2 : 1, static_cast<int>(wait.count()));
     if (n > 0 && signalFd >= 0 && (fds[1].revents & POLLIN)) {
       signalfd_siginfo info{};
       if (::read(signalFd, &info, sizeof info) > 0)
@@ -110,11 +115,6 @@ void Server::run(const std::atomic<bool>& stop, int signalFd) {
       return;
     }
     poll();
-    if (Clock::now() >= nextOutbox) {
-      deliverOutbox();
-      dispatcher_->expire();
-      nextOutbox = Clock::now() + std::chrono::milliseconds(kPollMs);
-    }
   }
 }
 

@@ -55,6 +55,7 @@ class Server {
   std::unique_ptr<Accounts> accounts_;
   std::unique_ptr<Connections> connections_;
   std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<Timers> timers_;
   std::unique_ptr<ServerContext> context_;
   std::unique_ptr<ShellService> shell_;
   ipx::Endpoint endpoint_;

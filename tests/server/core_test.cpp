@@ -8,6 +8,7 @@
 #include "server/core/connections.h"
 #include "server/core/dispatcher.h"
 #include "server/core/schema.h"
+#include "server/core/timers.h"
 #include "server/store/store.h"
 
 namespace lx::server {
@@ -80,6 +81,32 @@ TEST_F(DispatcherFixture, UnservedSocketsSilentHandlersAndThrowingHandlers) {
   EXPECT_TRUE(dispatcher.serves(dynamic));
   dispatcher.unregisterSocket(dynamic);
   EXPECT_FALSE(dispatcher.serves(dynamic));
+}
+
+TEST(ServerTimers, RunWhenDueAndSurviveAFailingTask) {
+  std::vector<std::string> log;
+  Timers timers([&log](const std::string& line) { log.push_back(line); });
+  auto t0 = Clock::now();
+  int fast = 0, slow = 0;
+  timers.every(
+      100ms, [&fast] { ++fast; }, t0);
+  timers.every(
+      1s,
+      [&slow] {
+        ++slow;
+        throw std::runtime_error("disk full");
+      },
+      t0);
+  EXPECT_EQ(timers.runDue(t0 + 50ms), 50ms);  // the fast one is due in 50 ms
+  EXPECT_EQ(fast, 0);
+  EXPECT_EQ(timers.runDue(t0 + 100ms), 100ms);
+  EXPECT_EQ(fast, 1);
+  timers.runDue(t0 + 1s);
+  EXPECT_EQ(fast, 2);  // a late run does not catch up
+  EXPECT_EQ(slow, 1);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("disk full"), std::string::npos);
+  EXPECT_EQ(timers.runDue(t0 + 1s, 20ms), 20ms);  // never longer than asked
 }
 
 TEST(BinderyNames, WildcardsAndValidity) {
