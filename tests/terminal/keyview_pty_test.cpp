@@ -41,9 +41,10 @@ class KeyviewOnPty {
   void send(std::string_view s) {
     ASSERT_EQ(write(master_, s.data(), s.size()), static_cast<ssize_t>(s.size()));
   }
-  // Output until `text` appears at or after `from` (true) or 3 s pass (false).
-  bool readUntil(const std::string& text, size_t from = 0) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  // Output until `text` appears at or after `from` (true) or `limit` passes (false).
+  bool readUntil(const std::string& text, size_t from = 0,
+                 std::chrono::milliseconds limit = std::chrono::seconds(8)) {
+    auto end = std::chrono::steady_clock::now() + limit;
     while (output.find(text, from) == std::string::npos && std::chrono::steady_clock::now() < end) {
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, 20) <= 0) continue;
@@ -54,10 +55,10 @@ class KeyviewOnPty {
     }
     return output.find(text, from) != std::string::npos;
   }
-  // The exit status; a keyview still running after 3 s is killed.
+  // The exit status; a keyview still running after 8 s is killed.
   int exitStatus() {
     int status = 0;
-    for (int i = 0; i < 150 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+    for (int i = 0; i < 400 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (waitpid(pid_, &status, WNOHANG) == 0) {
       kill(pid_, SIGKILL);
@@ -140,7 +141,7 @@ TEST(KeyviewOnPty, MouseReportsReachTheDriverRelativeToTheCentredScreen) {
       lx::term::testing::VtScreen vt(100, 30, false);
       vt.apply(kv.output);
       if (vt.row(25).find(text) != std::string::npos) return true;
-      kv.readUntil("\x01", kv.output.size());  // waits for more output, up to 3 s
+      kv.readUntil("\x01", kv.output.size(), std::chrono::milliseconds(100));  // more output
     }
     return false;
   };

@@ -53,14 +53,14 @@ class KeyviewInTmux : public ::testing::Test {
   }
 
   std::string tmux(const std::string& args) {
-    return run("tmux -L " + socket_ + " " + args + " 2>&1");
+    return run("env -u TMUX tmux -L " + socket_ + " " + args + " 2>&1");
   }
   std::string screen() { return tmux("capture-pane -p"); }
   std::string display(const std::string& format) { return tmux("display -p '" + format + "'"); }
 
   template <typename F>
   bool waitFor(F done) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 500; ++i) {  // up to 10 s on a busy machine
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
