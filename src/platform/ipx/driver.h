@@ -1,7 +1,8 @@
 // The IPX driver as DOS programs call it (entry point of INT 2Fh AX=7A00h): sockets,
 // event control blocks, local targets, the interval marker and relinquish control.
-// Every call pumps the UDP endpoint, so a program that polls an ECB's in-use flag
-// between driver calls sees its packets arrive.
+// Send, listen, local target, interval marker and relinquish control pump the UDP
+// endpoint, so a program that polls an ECB's in-use flag between them sees its packets
+// arrive.
 #pragma once
 
 #include <array>
