@@ -58,6 +58,18 @@ TEST(Transport, PollLimitEndsTheWaitWithoutReplyOrError) {
   EXPECT_EQ(connection().receiveBlock.inUse, ipx::kInUseDone);  // the listen was cancelled
 }
 
+TEST(Transport, RequestWithoutConnectionTakesTheNoReplyExit) {
+  setExitPath(+[](int code) { throw ProgramExit{code}; });
+  connection().ipx = nullptr;
+  try {
+    GetUserId();
+    ADD_FAILURE() << "no exit";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 11);
+  }
+  setExitPath(nullptr);
+}
+
 TEST(Transport, ReplyAfterTwoLostTransmissionsIsAccepted) {
   FakeServer server;
   int seen = 0;

@@ -49,6 +49,15 @@ void waitForReply(Connection& c) {
   if (c.receiveBlock.inUse != ipx::kInUseDone) ipx.cancelEvent(c.receiveBlock);
 }
 
+// Without an installed driver and shell, the workstation's station provides them.
+void useProcessStation() {
+  if (gDriver && netWareShell()) return;
+  netware::Station* station = netware::processStation();
+  if (!station) return;
+  if (!gDriver) gDriver = &station->ipx();
+  if (!netWareShell()) installNetWareShell(&station->shell());
+}
+
 }  // namespace
 
 Connection& connection() {
@@ -61,15 +70,6 @@ void installIpxDriver(ipx::Driver* driver) {
 
 void setExitPath(ExitPath path) {
   gExitPath = path ? path : defaultExitPath;
-}
-
-// Without an installed driver and shell, the workstation's station provides them.
-void useProcessStation() {
-  if (gDriver && netWareShell()) return;
-  netware::Station* station = netware::processStation();
-  if (!station) return;
-  if (!gDriver) gDriver = &station->ipx();
-  if (!netWareShell()) installNetWareShell(&station->shell());
 }
 
 bool Connect(std::string_view serverName) {
@@ -115,6 +115,10 @@ void PrepareSocket() {
 
 void Transact() {
   Connection& c = gConnection;
+  if (c.ipx == nullptr) {  // never connected: nobody can answer
+    gExitPath(kNoReplyExitCode);
+    return;
+  }
   ipx::Driver& ipx = *c.ipx;
   // Replies that arrived late for an earlier request find no listener and are dropped.
   ipx.pump();
