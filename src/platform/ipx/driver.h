@@ -18,7 +18,6 @@ namespace lx::ipx {
 // In-use values of an ECB.
 enum InUse : uint8_t {
   kInUseDone = 0x00,
-  kInUseAesWaiting = 0xFD,
   kInUseListening = 0xFE,
   kInUseSending = 0xFF,
 };
