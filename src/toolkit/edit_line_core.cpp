@@ -97,7 +97,7 @@ void TEditCore::stepRight() {
   if (CursorPos - FirstShown > Width) FirstShown = CursorPos - Width;
 }
 
-void TEditCore::moveTo(int pos) {
+void TEditCore::MoveCursor(int pos) {
   CursorPos = std::clamp(pos, 1, Length() + 1);
   if (CursorPos < FirstShown) FirstShown = CursorPos;
   if (CursorPos - FirstShown > Width) FirstShown = CursorPos - Width;
@@ -192,7 +192,7 @@ bool TEditCore::HandleKey(Word key) {
       CursorPos = FirstShown = 1;
       return true;
     case KEnd:
-      moveTo(Length() + 1);
+      MoveCursor(Length() + 1);
       return true;
     case KLeft:
       if (CursorPos <= 1)

@@ -50,6 +50,8 @@ class TEditCore {
   std::string_view StartText() const { return start_; }
   // Reloads the starting text.
   void Undo();
+  // Puts the cursor at `pos` (brought into 1 ... length + 1), scrolling as needed.
+  void MoveCursor(int pos);
 
   // The shown slice: Width characters from FirstShown, padded with spaces.
   String Visible() const;
@@ -71,7 +73,6 @@ class TEditCore {
   void hitEnd();
   void stepLeft();
   void stepRight();
-  void moveTo(int pos);
   void wordLeft();
   void wordRight();
   void typeChar(char c, bool replaceAll);

@@ -46,6 +46,8 @@ TMenuBox::TMenuBox(TMenu& menu, Word* result, ByteSet* marks, int start)
   if (marks) {
     marks_ = *marks;
     LabelBar->AddLabel(NewLabel("~F10~-Ok", KF10, cmEndModal), 0);
+    // Wide enough that the labels do not run into each other.
+    Width = static_cast<int16_t>(std::max<int>(Width, LabelBar->NeededWidth() + 2));
   }
   int at = std::clamp(start, 1, std::max(count_, 1)) - 1;
   current_ = FirstSelectable(at, 1);
