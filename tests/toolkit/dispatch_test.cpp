@@ -356,6 +356,64 @@ TEST_F(DispatchTest, PendingEventComesFirstAndOnlyOnce) {
   EXPECT_EQ(v.CurEvent.key(), KF3);
 }
 
+TEST_F(DispatchTest, FirstClickSelectsAndIsHandledToo) {
+  Log log;
+  TContainer c({0, 0, 40, 10});
+  auto* v = new Probe("v", {0, 0, 10, 1}, log);
+  v->OptionBits |= voFirstClick;
+  c.AppendChild(v);
+  EventRec ev = EventRec::mouse(evMouseDown, 1, false, 3, 0);
+  c.Dispatch(ev);
+  EXPECT_TRUE(v->HasState(vsSelected | vsFocused));
+  EXPECT_EQ(log, (Log{"v:mouse"}));
+}
+
+TEST_F(DispatchTest, CursorShowsOnlyOnAnUncoveredCellOfTheFocusedVisual) {
+  TContainer c({10, 5, 50, 15});
+  auto* field = new TVisual({2, 2, 12, 3});
+  field->OptionBits |= voSelectable;
+  field->StateBits |= vsCursorOn | vsInsertCursor;
+  field->CurX = 3;
+  c.AppendChild(field);
+  c.FocusChild(field);
+  field->PlaceCursor();
+  EXPECT_TRUE(pc::machine().cursorVisible());
+  EXPECT_EQ(pc::machine().cursorColumn(), 15);
+  EXPECT_EQ(pc::machine().cursorRow(), 7);
+  EXPECT_EQ(pc::machine().cursorShape(), CursorShapeOf(0));
+  field->StateBits &= static_cast<Word>(~vsInsertCursor);  // overwrite mode
+  field->PlaceCursor();
+  EXPECT_EQ(pc::machine().cursorShape(), CursorShapeOf(1));
+
+  auto* cover = new TVisual({4, 2, 8, 3});
+  c.AddChild(cover);  // in front of the field
+  field->PlaceCursor();
+  EXPECT_FALSE(pc::machine().cursorVisible());
+  delete cover;
+  field->CurX = 10;  // outside the field
+  field->PlaceCursor();
+  EXPECT_FALSE(pc::machine().cursorVisible());
+  field->CurX = 0;
+  c.StateBits &= static_cast<Word>(~vsVisible);  // an owner is hidden
+  field->PlaceCursor();
+  EXPECT_FALSE(pc::machine().cursorVisible());
+}
+
+TEST_F(DispatchTest, HidingAChildUncoversItsOwner) {
+  TContainer c({0, 0, 40, 10});
+  auto* a = new TVisual({0, 0, 5, 1});
+  auto* b = new TVisual({0, 1, 5, 2});
+  c.AppendChild(a);
+  c.AppendChild(b);
+  c.RepaintIfNeeded();
+  EXPECT_FALSE(a->HasState(vsRepaint) || b->HasState(vsRepaint));
+  a->ChangeState(vsVisible, false);
+  EXPECT_TRUE(c.HasState(vsRepaint));
+  EXPECT_TRUE(b->HasState(vsRepaint));  // the owner repaints all that is left
+  a->ChangeState(vsVisible, true);
+  EXPECT_TRUE(a->HasState(vsRepaint));
+}
+
 TEST_F(DispatchTest, CutVisibleKeepsMarkupAndCountsCells) {
   struct Case {
     std::string_view in;
