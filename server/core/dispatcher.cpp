@@ -98,12 +98,6 @@ void Dispatcher::handle(const ipx::Datagram& datagram, Clock::time_point now) {
              now + served->second.options.retransmitWindow);
 }
 
-void Dispatcher::sendTo(const ipx::Address& destination, uint16_t fromSocket, uint8_t packetType,
-                        std::span<const uint8_t> data) {
-  std::vector<uint8_t> packet = packetFor(destination, fromSocket, packetType, data);
-  send_(packet);
-}
-
 void Dispatcher::expire(Clock::time_point now) {
   std::erase_if(cache_, [now](const auto& entry) { return entry.second.expires <= now; });
 }

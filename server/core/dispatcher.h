@@ -68,9 +68,6 @@ class Dispatcher {
 
   // One received packet: dispatch, or the cached reply, or nothing.
   void handle(const ipx::Datagram& datagram, Clock::time_point now = Clock::now());
-  // Sends a packet that answers nothing (a notification) from `fromSocket`.
-  void sendTo(const ipx::Address& destination, uint16_t fromSocket, uint8_t packetType,
-              std::span<const uint8_t> data);
 
   // Forgets cached replies older than their window.
   void expire(Clock::time_point now = Clock::now());

@@ -55,7 +55,7 @@ Driver::~Driver() {
     for (Ecb* ecb : socket.listening) complete(*ecb, kCompletionCancelled);
 }
 
-uint8_t Driver::openSocket(uint16_t& socket, SocketLifetime lifetime) {
+uint8_t Driver::openSocket(uint16_t& socket, SocketLifetime) {
   if (sockets_.size() >= kMaxSockets) return kOpenTableFull;
   if (socket == 0) {
     for (int tries = 0; tries <= kDynamicLast - kDynamicFirst; ++tries) {
@@ -70,7 +70,7 @@ uint8_t Driver::openSocket(uint16_t& socket, SocketLifetime lifetime) {
   } else if (sockets_.contains(socket)) {
     return kOpenAlreadyOpen;
   }
-  sockets_[socket] = Socket{lifetime, {}};
+  sockets_[socket] = Socket{};
   return kOpenOk;
 }
 
@@ -80,13 +80,6 @@ void Driver::closeSocket(uint16_t socket) {
   std::vector<Ecb*> pending = std::move(it->second.listening);
   sockets_.erase(it);
   for (Ecb* ecb : pending) complete(*ecb, kCompletionCancelled);
-}
-
-void Driver::closeShortLivedSockets() {
-  std::vector<uint16_t> shortLived;
-  for (auto& [number, socket] : sockets_)
-    if (socket.lifetime == SocketLifetime::kShortLived) shortLived.push_back(number);
-  for (uint16_t number : shortLived) closeSocket(number);
 }
 
 uint8_t Driver::getLocalTarget(std::span<const uint8_t, kAddressSize> address,

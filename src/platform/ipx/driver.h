@@ -76,12 +76,11 @@ class Driver {
   Driver& operator=(const Driver&) = delete;
 
   // Function 0. `socket` 0 asks for a dynamic number (4000h..7FFFh); the opened number
-  // is stored back.
+  // is stored back. Every socket, short- or long-lived, closes with the driver, that is
+  // with the process that owns it.
   uint8_t openSocket(uint16_t& socket, SocketLifetime lifetime = SocketLifetime::kShortLived);
   // Function 1: cancels the socket's pending ECBs (in-use 0, completion FCh).
   void closeSocket(uint16_t socket);
-  // Closes every short-lived socket (the end of the program that opened them).
-  void closeShortLivedSockets();
   // Function 2: `address` is 12 bytes (net, node, socket). Immediate address and the
   // one-way transport time in ticks (never 0).
   uint8_t getLocalTarget(std::span<const uint8_t, kAddressSize> address,
@@ -107,7 +106,6 @@ class Driver {
 
  private:
   struct Socket {
-    SocketLifetime lifetime;
     std::vector<Ecb*> listening;  // oldest first
   };
 
