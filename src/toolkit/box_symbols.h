@@ -13,7 +13,9 @@ inline constexpr int kSymbolHeight = 4;
 inline constexpr Byte kFirstAnimationSymbol = 7;
 inline constexpr Byte kLastSymbol = 13;
 
-constexpr bool IsBoxSymbol(int kind) { return kind >= 1 && kind <= kLastSymbol; }
+constexpr bool IsBoxSymbol(int kind) {
+  return kind >= 1 && kind <= kLastSymbol;
+}
 
 // Draws symbol `kind` with its top-left cell at screen (x, y); other kinds draw nothing.
 // Writes cells only (no allocation), so the timer hook may call it.

@@ -48,8 +48,12 @@ void StopBusyAnimation() {
   ours.reset();
 }
 
-int BusyAnimationUsers() { return users; }
+int BusyAnimationUsers() {
+  return users;
+}
 
-int BusyAnimationStep() { return step; }
+int BusyAnimationStep() {
+  return step;
+}
 
 }  // namespace lx

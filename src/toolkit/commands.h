@@ -9,29 +9,31 @@
 
 namespace lx {
 
-inline constexpr Word cmOk = 10;           // accept
-inline constexpr Word cmCancel = 11;       // cancel, close
-inline constexpr Word cmYes = 12;          // answers of the message boxes
+inline constexpr Word cmOk = 10;      // accept
+inline constexpr Word cmCancel = 11;  // cancel, close
+inline constexpr Word cmYes = 12;     // answers of the message boxes
 inline constexpr Word cmNo = 13;
-inline constexpr Word cmFocused = 50;      // broadcast: a child gained the focus
-inline constexpr Word cmUnfocused = 51;    // broadcast: a child lost the focus
-inline constexpr Word cmEndModal = 101;    // ends a modal container
-inline constexpr Word cmServiceMenu = 102; // a window's SERVICE pop-up menu
+inline constexpr Word cmFocused = 50;       // broadcast: a child gained the focus
+inline constexpr Word cmUnfocused = 51;     // broadcast: a child lost the focus
+inline constexpr Word cmEndModal = 101;     // ends a modal container
+inline constexpr Word cmServiceMenu = 102;  // a window's SERVICE pop-up menu
 inline constexpr Word cmNewEntry = 103;
 inline constexpr Word cmDeleteEntry = 104;
-inline constexpr Word cmSearch = 105;      // the three overridable window operations
+inline constexpr Word cmSearch = 105;  // the three overridable window operations
 inline constexpr Word cmPrint = 106;
 inline constexpr Word cmParameters = 107;
 inline constexpr Word cmCloseStack = 116;  // closes every window of the stack
 inline constexpr Word cmAnnounce = 120;    // a window announcing itself (voAnnounce)
 inline constexpr Word cmAttachField = 121;
-inline constexpr Word cmWindowOp = 125;    // a further overridable window operation
+inline constexpr Word cmWindowOp = 125;        // a further overridable window operation
 inline constexpr Word cmCloseToBottom = 1000;  // closes all but the lowest window
 inline constexpr Word cmCloseAll = 1001;
 inline constexpr Word cmGlobalFirst = 500;
 inline constexpr Word cmGlobalLast = 531;
 
-constexpr bool IsGlobalCommand(Word cmd) { return cmd >= cmGlobalFirst && cmd <= cmGlobalLast; }
+constexpr bool IsGlobalCommand(Word cmd) {
+  return cmd >= cmGlobalFirst && cmd <= cmGlobalLast;
+}
 
 // The global command 500 ... 531 a key stands for in the global key table; 0 when none.
 Word GlobalKeyCommand(Word key);

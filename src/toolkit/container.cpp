@@ -18,7 +18,9 @@ std::vector<TVisual*> childrenOf(const TContainer& c) {
 
 }  // namespace
 
-TContainer* TopContainer() { return topContainer; }
+TContainer* TopContainer() {
+  return topContainer;
+}
 
 TContainer::TContainer(const TRect& bounds) : TVisual(bounds) {
   OptionBits |= voSelectable;
@@ -53,7 +55,9 @@ void TContainer::DestroyChildren() {
   dying_ = false;
 }
 
-TVisual* TContainer::FirstChild() const { return LastChild ? LastChild->NextSibling : nullptr; }
+TVisual* TContainer::FirstChild() const {
+  return LastChild ? LastChild->NextSibling : nullptr;
+}
 
 TVisual* TContainer::ChildAfter(const TVisual* v) const {
   return v == LastChild ? nullptr : v->NextSibling;

@@ -20,7 +20,9 @@ void PostEvent(const EventRec& ev) {
   hasPending = ev.kind() != evNothing;
 }
 
-void PostCommand(Word cmd) { PostEvent(EventRec::message(evCommand, cmd)); }
+void PostCommand(Word cmd) {
+  PostEvent(EventRec::message(evCommand, cmd));
+}
 
 void PostCommandInfo(Word cmd, void* info) {
   EventRec ev = EventRec::message(evCommand, cmd);
@@ -28,7 +30,9 @@ void PostCommandInfo(Word cmd, void* info) {
   PostEvent(ev);
 }
 
-void PostKey(Word key) { PostEvent(EventRec::keyDown(key)); }
+void PostKey(Word key) {
+  PostEvent(EventRec::keyDown(key));
+}
 
 bool TakePendingEvent(EventRec& ev) {
   if (!hasPending) return false;
@@ -37,13 +41,21 @@ bool TakePendingEvent(EventRec& ev) {
   return true;
 }
 
-bool EventPending() { return hasPending; }
+bool EventPending() {
+  return hasPending;
+}
 
-void ClearPendingEvent() { hasPending = false; }
+void ClearPendingEvent() {
+  hasPending = false;
+}
 
-void RequestMouseDiscard() { discardMouse = true; }
+void RequestMouseDiscard() {
+  discardMouse = true;
+}
 
-bool MouseDiscardRequested() { return discardMouse; }
+bool MouseDiscardRequested() {
+  return discardMouse;
+}
 
 void DiscardMouseInput() {
   discardMouse = false;
@@ -59,6 +71,8 @@ void DiscardMouseInput() {
   }
 }
 
-void WaitForInput() { pc::machine().host.wait(); }
+void WaitForInput() {
+  pc::machine().host.wait();
+}
 
 }  // namespace lx

@@ -23,7 +23,9 @@ ScreenCharTyp* cells() {
   return DrawTarget;
 }
 
-ScreenCharTyp& cellAt(int x, int y) { return cells()[y * kScreenColumns + x]; }
+ScreenCharTyp& cellAt(int x, int y) {
+  return cells()[y * kScreenColumns + x];
+}
 
 struct CursorState {
   int x, y;
@@ -161,7 +163,9 @@ void CloseFrame(FrameBlock* b) {
   delete b;
 }
 
-void CloseFrame() { CloseFrame(top); }
+void CloseFrame() {
+  CloseFrame(top);
+}
 
 void SwapAllFrames() {
   PointerHidden hidden;
@@ -175,9 +179,13 @@ void SwapAllFrames() {
   swapped = !swapped;
 }
 
-bool FramesSwapped() { return swapped; }
+bool FramesSwapped() {
+  return swapped;
+}
 
-FrameBlock* TopFrame() { return top; }
+FrameBlock* TopFrame() {
+  return top;
+}
 
 FrameBlock* BottomFrame() {
   FrameBlock* b = top;

@@ -15,12 +15,12 @@ namespace lx {
 inline constexpr Byte kShadowAttr = 0x08;
 
 struct FrameBlock {
-  int x = 0, y = 0;            // the window's top-left cell on the screen
-  int width = 0, height = 0;   // the window without its shadow
-  int shadowWidth = 0;         // 0 ... 2 columns at the right
-  int shadowHeight = 0;        // 0 ... 1 row below
+  int x = 0, y = 0;           // the window's top-left cell on the screen
+  int width = 0, height = 0;  // the window without its shadow
+  int shadowWidth = 0;        // 0 ... 2 columns at the right
+  int shadowHeight = 0;       // 0 ... 1 row below
   bool doubleLines = false;
-  TPoint cascade;              // CascadePos before the window opened
+  TPoint cascade;  // CascadePos before the window opened
   int cursorX = 0, cursorY = 0;
   uint16_t cursorShape = 0;
   FrameBlock* below = nullptr;

@@ -17,8 +17,7 @@ namespace {
 
 constexpr int kGap = 2;
 
-TLabelItem* makeItem(std::string_view text, Word key, Word command, Byte flags,
-                     TLabelItem* next) {
+TLabelItem* makeItem(std::string_view text, Word key, Word command, Byte flags, TLabelItem* next) {
   auto* item = new TLabelItem;
   item->LabelText = text;
   item->VisibleLen = static_cast<Byte>(VisibleLength(item->LabelText));
@@ -62,7 +61,9 @@ TLabelItem* NewCancelLabel(std::string_view suffix, TLabelItem* next) {
   return makeItem(text, KESC, cmCancel, lfCancel, next);
 }
 
-TLabelItem* NewCancelLabel() { return NewCancelLabel(CancelSuffix); }
+TLabelItem* NewCancelLabel() {
+  return NewCancelLabel(CancelSuffix);
+}
 
 void DisposeLabels(TLabelItem* items) {
   while (items) {
@@ -77,7 +78,9 @@ TLabelBar::TLabelBar(int x, int y, int width) : TVisual(TRect{x, y, x + width, y
   AcceptMask = evMouse | evKeyDown | evCommand;
 }
 
-TLabelBar::~TLabelBar() { DisposeLabels(items_); }
+TLabelBar::~TLabelBar() {
+  DisposeLabels(items_);
+}
 
 void TLabelBar::SetLabels(TLabelItem* items) {
   if (items == items_) return;

@@ -17,7 +17,9 @@ Str10 YesLabel("~J~-Ja"_cp);
 Str10 NoLabel("~N~-Nein"_cp);
 Str20 BackLabel("~ESC~-Zurück"_cp);
 Str<18> WarnTitle("A C H T U N G"_cp);
-Str60 SaveQuestion("Wollen Sie die durchgeführten\xFC" "Änderungen speichern?"_cp);
+Str60 SaveQuestion(
+    "Wollen Sie die durchgeführten\xFC"
+    "Änderungen speichern?"_cp);
 Word AskAnswer = 0;
 
 namespace {
@@ -41,7 +43,9 @@ void UseGermanLabels() {
   NoLabel = "~N~-Nein"_cp;
   BackLabel = "~ESC~-Zurück"_cp;
   WarnTitle = "A C H T U N G"_cp;
-  SaveQuestion = "Wollen Sie die durchgeführten\xFC" "Änderungen speichern?"_cp;
+  SaveQuestion =
+      "Wollen Sie die durchgeführten\xFC"
+      "Änderungen speichern?"_cp;
   CancelSuffix = "-Abbr."_cp;
 }
 
@@ -71,7 +75,8 @@ TMsgWin::TMsgWin(Byte kind, std::string_view title, std::string_view text, bool 
   int width = std::max<int>(Width, static_cast<int>(VisibleLength(Title())) + 6);
   int height = Height;
   for (int i = 1; i <= lines; ++i) {
-    width = std::max(width, static_cast<int>(VisibleLength(LineOf(message, static_cast<size_t>(i)))) + 4);
+    width = std::max(width,
+                     static_cast<int>(VisibleLength(LineOf(message, static_cast<size_t>(i)))) + 4);
     height = std::max(height, i + 3);
   }
   if (BoxIcon) width += kSymbolColumns;
@@ -144,6 +149,8 @@ Word Ask(std::string_view text) {
   return AskAnswer;
 }
 
-Word AskSave() { return Ask(SaveQuestion); }
+Word AskSave() {
+  return Ask(SaveQuestion);
+}
 
 }  // namespace lx

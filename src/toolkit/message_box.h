@@ -12,11 +12,11 @@
 namespace lx {
 
 // Button labels and texts; a program may switch them to English at start-up.
-extern Str10 YesLabel;       // "~J~-Ja"
-extern Str10 NoLabel;        // "~N~-Nein"
-extern Str20 BackLabel;      // "~ESC~-Zurück"
-extern Str<18> WarnTitle;    // "A C H T U N G"
-extern Str60 SaveQuestion;   // "Wollen Sie die durchgeführten\xFCÄnderungen speichern?"
+extern Str10 YesLabel;      // "~J~-Ja"
+extern Str10 NoLabel;       // "~N~-Nein"
+extern Str20 BackLabel;     // "~ESC~-Zurück"
+extern Str<18> WarnTitle;   // "A C H T U N G"
+extern Str60 SaveQuestion;  // "Wollen Sie die durchgeführten\xFCÄnderungen speichern?"
 // The English set: "~Y~-Yes", "~N~-No", "~ESC~-Abort", "A T T E N T I O N",
 // "Do you wish to save changes?" and the cancel-label suffix "-Abort".
 void UseEnglishLabels();

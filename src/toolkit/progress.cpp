@@ -18,7 +18,9 @@ constexpr size_t kMaxText = 80;
 constexpr uint32_t kOneSecondTicks = 18;
 constexpr uint32_t kShortestShowMs = 300;
 
-uint32_t ticksNow() { return pc::machine().bios.u32(pc::bda::kTickCount); }
+uint32_t ticksNow() {
+  return pc::machine().bios.u32(pc::bda::kTickCount);
+}
 
 }  // namespace
 
@@ -39,8 +41,8 @@ void TWaitWin::PaintContents() {
 
 void TWaitWin::Advance() {
   Done += Step;
-  uint32_t percent = static_cast<uint32_t>(
-      std::min<uint64_t>(static_cast<uint64_t>(Done) * 100 / Total, 100));
+  uint32_t percent =
+      static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(Done) * 100 / Total, 100));
   if (percent == ShownPercent) return;
   int inner = std::max(Width - 2, 0);
   int filled = std::min(static_cast<int>(percent) * inner / 100, inner);

@@ -67,7 +67,8 @@ void TScrollMark::Paint() {
       WriteText(i, 0, attr, std::string_view(s, 1));
   };
   if (!Shown()) {
-    for (int i = 0; i < length; ++i) put(i, vertical_ ? kSingleFrame[3] : kSingleFrame[1], Colors.Window);
+    for (int i = 0; i < length; ++i)
+      put(i, vertical_ ? kSingleFrame[3] : kSingleFrame[1], Colors.Window);
     return;
   }
   int o = MarkOffset(), h = MarkLength();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/strings.h"
 #include "toolkit/colours.h"
 #include "toolkit/commands.h"
 #include "toolkit/container.h"
@@ -9,7 +10,6 @@
 #include "toolkit/event_queue.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
-#include "shared/strings.h"
 #include "toolkit/screen.h"
 
 namespace lx {
@@ -44,7 +44,9 @@ void TVisual::NextEvent(EventRec& ev) {
   CurEvent = ev;
 }
 
-bool TVisual::AcceptEvent(const EventRec& ev) { return ev.kind() != evNothing; }
+bool TVisual::AcceptEvent(const EventRec& ev) {
+  return ev.kind() != evNothing;
+}
 
 void TVisual::OnKey(EventRec&) {}
 
@@ -84,9 +86,13 @@ void TVisual::ClickSelect(EventRec& ev) {
   if (!HasOption(voFirstClick)) MarkHandled(ev);
 }
 
-void TVisual::ItemText(int, String& s) { s.clear(); }
+void TVisual::ItemText(int, String& s) {
+  s.clear();
+}
 
-int TVisual::ItemTotal() { return 0; }
+int TVisual::ItemTotal() {
+  return 0;
+}
 
 void TVisual::OnMouse(EventRec&) {}
 
@@ -105,9 +111,13 @@ void TVisual::ChangeState(Word bits, bool on) {
     SendTo(Parent, evBroadcast, on ? cmFocused : cmUnfocused, this);
 }
 
-bool TVisual::CanClose(Word) { return true; }
+bool TVisual::CanClose(Word) {
+  return true;
+}
 
-Word TVisual::RunModal() { return 0; }
+Word TVisual::RunModal() {
+  return 0;
+}
 
 void TVisual::Paint() {}
 
@@ -189,7 +199,9 @@ bool TVisual::Exposed() const {
   return true;
 }
 
-void TVisual::MarkRepaint() { StateBits |= vsRepaint; }
+void TVisual::MarkRepaint() {
+  StateBits |= vsRepaint;
+}
 
 int TVisual::FitColumns(int x) const {
   TPoint o = AbsoluteOrigin();

@@ -112,9 +112,9 @@ class TVisual {
 
   // Writers relative to the visual; texts are cut at the visual's right edge (markup
   // does not count), rows outside the visual are not drawn.
-  void WriteText(int x, int y, Byte attr, std::string_view s);       // no markup
-  void WriteMarkedText(int x, int y, Byte attr, std::string_view s); // full markup
-  void WriteCharsAt(int x, int y, std::string_view s);               // attributes kept
+  void WriteText(int x, int y, Byte attr, std::string_view s);        // no markup
+  void WriteMarkedText(int x, int y, Byte attr, std::string_view s);  // full markup
+  void WriteCharsAt(int x, int y, std::string_view s);                // attributes kept
   void FillRowAttr(int x, int y, Byte attr, int n);
   // Spaces in NormalAttr over the whole visual.
   void ClearArea();

@@ -106,7 +106,8 @@ void TWin::Place() {
     BoxIcon = picture.boxKind;
   }
   int titleLen = static_cast<int>(VisibleLength(Title()));
-  Width = static_cast<int16_t>(std::clamp<int>(std::max<int>(Width, titleLen + 6), 2, kScreenColumns));
+  Width =
+      static_cast<int16_t>(std::clamp<int>(std::max<int>(Width, titleLen + 6), 2, kScreenColumns));
   Height = static_cast<int16_t>(std::clamp<int>(Height, 2, kScreenRows));
   int x = Left, y = Top;
   if (HasOption(voCascade)) {

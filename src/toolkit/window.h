@@ -28,12 +28,12 @@ inline constexpr Word wfTitleWidth = 0x0100;  // the width follows the title
 inline constexpr Word wfNoLabelSetup = 0x0200;
 inline constexpr Word wfNoMenuSetup = 0x0400;
 inline constexpr Word wfTitleChanged = 0x0800;
-inline constexpr Word wfBindAltD = 0x2000;    // AltD -> 106
+inline constexpr Word wfBindAltD = 0x2000;  // AltD -> 106
 
 // WinExtra.
-inline constexpr Word weBindF1 = 0x0001;      // KF1 -> 102, an invisible label
-inline constexpr Word weBindAltQM = 0x0004;   // AltQM -> 105
-inline constexpr Word weBindAltP = 0x0008;    // AltP -> 107
+inline constexpr Word weBindF1 = 0x0001;     // KF1 -> 102, an invisible label
+inline constexpr Word weBindAltQM = 0x0004;  // AltQM -> 105
+inline constexpr Word weBindAltP = 0x0008;   // AltP -> 107
 
 inline constexpr int kMaxTitle = 100;
 inline constexpr int kMaxTitlePart = 80;
@@ -56,9 +56,9 @@ class TWin : public TContainer {
   void RepaintIfNeeded() override;
 
   // Window slots after the visual's: the overridable operations (empty by default).
-  virtual void Search();         // command 105
-  virtual void Print();          // command 106
-  virtual void Parameters();     // command 107
+  virtual void Search();           // command 105
+  virtual void Print();            // command 106
+  virtual void Parameters();       // command 107
   virtual void WindowOperation();  // command 125
   // Draws the window's own contents after the interior was cleared (default: nothing).
   virtual void PaintContents();

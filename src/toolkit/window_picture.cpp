@@ -157,7 +157,9 @@ bool DecodePicture(std::span<const Byte> t, int n, PictureImage& out) {
   return true;
 }
 
-std::span<const Byte> PictureTable() { return table(); }
+std::span<const Byte> PictureTable() {
+  return table();
+}
 
 void RegisterPicture(int n, const PictureSource& source) {
   if (n < 1 || n > 255) return;
@@ -167,7 +169,9 @@ void RegisterPicture(int n, const PictureSource& source) {
   table() = BuildPictureTable(list);
 }
 
-bool LoadPicture(int n, PictureImage& out) { return DecodePicture(PictureTable(), n, out); }
+bool LoadPicture(int n, PictureImage& out) {
+  return DecodePicture(PictureTable(), n, out);
+}
 
 void DrawPicture(const PictureImage& picture, int x, int y, int maxWidth, int maxHeight) {
   int w = std::min({picture.width, maxWidth, kScreenColumns - x});

@@ -103,8 +103,8 @@ TEST_F(DispatchTest, MouseGoesToTheFrontVisualUnderTheMouse) {
   } cases[] = {
       {16, 5, {"front:mouse"}, true},  // covered by front: only front
       {11, 8, {"back:mouse"}, true},
-      {12, 11, {}, false},             // disabled: falls through, unhandled
-      {45, 14, {}, false},             // over no child
+      {12, 11, {}, false},  // disabled: falls through, unhandled
+      {45, 14, {}, false},  // over no child
   };
   for (const Case& k : cases) {
     log.clear();
@@ -280,10 +280,9 @@ TEST_F(DispatchTest, GlobalKeyRunsItsCommandOnceUnderTheGuard) {
 TEST_F(DispatchTest, GlobalKeyTable) {
   struct Case {
     Word key, cmd;
-  } cases[] = {{KF1, 500},   {AltC, 501},    {AltZ, 502}, {AltK, 503}, {AltA, 504},
-               {AltE, 506},  {AltN, 507},    {AltX, 508}, {AltS, 509}, {ShiftF1, 510},
-               {AltF, 512},  {AltQ, 513},    {CtrlF11, 514}, {AltH, 518}, {AltT, 531},
-               {AltB, 0},    {KRet, 0}};
+  } cases[] = {{KF1, 500},     {AltC, 501}, {AltZ, 502}, {AltK, 503},    {AltA, 504}, {AltE, 506},
+               {AltN, 507},    {AltX, 508}, {AltS, 509}, {ShiftF1, 510}, {AltF, 512}, {AltQ, 513},
+               {CtrlF11, 514}, {AltH, 518}, {AltT, 531}, {AltB, 0},      {KRet, 0}};
   for (const Case& k : cases) EXPECT_EQ(GlobalKeyCommand(k.key), k.cmd) << std::hex << k.key;
   // Commands outside 500 ... 531 never reach the handler.
   int calls = 0;
@@ -424,7 +423,13 @@ TEST_F(DispatchTest, CutVisibleKeepsMarkupAndCountsCells) {
       {"~F10~-Senden", 4, "~F10~-"},
       {"abc", 10, "abc"},
       {std::string_view("a\x01~b", 4), 2, std::string_view("a\x01~", 3)},
-      {std::string_view("\0\x4E" "ab\0c", 6), 1, std::string_view("\0\x4E" "a", 3)},
+      {std::string_view("\0\x4E"
+                        "ab\0c",
+                        6),
+       1,
+       std::string_view("\0\x4E"
+                        "a",
+                        3)},
   };
   for (const Case& k : cases) EXPECT_EQ(std::string_view(CutVisible(k.in, k.columns)), k.out);
 }

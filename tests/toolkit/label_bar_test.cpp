@@ -12,14 +12,15 @@ class LabelBarTest : public TkTest {};
 
 TEST_F(LabelBarTest, LayoutPutsTheCancelLabelAtTheRightEnd) {
   TLabelBar bar(10, 20, 40);
-  bar.SetLabels(NewLabel("~F10~-Senden", KF10, 101,
-                         NewLabel("", KF1, 102, NewCancelLabel(CancelSuffix, NewLabel("~F2~-Neu", KF2, 103)))));
+  bar.SetLabels(NewLabel(
+      "~F10~-Senden", KF10, 101,
+      NewLabel("", KF1, 102, NewCancelLabel(CancelSuffix, NewLabel("~F2~-Neu", KF2, 103)))));
   TLabelItem* send = bar.Items();
   TLabelItem* hidden = send->Next;
   TLabelItem* cancel = hidden->Next;
   TLabelItem* added = cancel->Next;
   EXPECT_EQ(bar.ColumnOf(send), 1);
-  EXPECT_EQ(bar.ColumnOf(hidden), -1);       // an invisible binding takes no room
+  EXPECT_EQ(bar.ColumnOf(hidden), -1);  // an invisible binding takes no room
   EXPECT_EQ(bar.ColumnOf(cancel), 40 - 9 - 1);
   EXPECT_EQ(bar.ColumnOf(added), 1 + 10 + 2);
   EXPECT_EQ(bar.LabelAt(3), send);
@@ -61,8 +62,8 @@ TEST_F(LabelBarTest, ReleaseOverThePressedLabelPostsItsCommand) {
   w.Open();
   int row = 10, okColumn = 10 + 1 + 1;
   auto press = [&](Word kind, int x) {
-    EventRec ev = EventRec::mouse(kind, 1, false,
-                                  static_cast<int16_t>(x), static_cast<int16_t>(row));
+    EventRec ev =
+        EventRec::mouse(kind, 1, false, static_cast<int16_t>(x), static_cast<int16_t>(row));
     w.Dispatch(ev);
     w.RepaintIfNeeded();
   };

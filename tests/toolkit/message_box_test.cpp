@@ -26,8 +26,8 @@ class MessageBoxTest : public TkTest {
   std::vector<std::string> rows(int left, int top, int width, int count) {
     std::vector<std::string> r;
     for (int y = top; y < top + count; ++y)
-      r.push_back(cp437ToUtf8(screen->rowCp437(y).substr(static_cast<size_t>(left),
-                                                        static_cast<size_t>(width))));
+      r.push_back(cp437ToUtf8(
+          screen->rowCp437(y).substr(static_cast<size_t>(left), static_cast<size_t>(width))));
     return r;
   }
   size_t tones() { return screen->toneEvents().size(); }
@@ -40,13 +40,13 @@ TEST_F(MessageBoxTest, TwoLineBreaksInARowLeaveAnEmptyLine) {
   ASSERT_EQ(box.Width, 20);
   ASSERT_EQ(box.Height, 6);
   EXPECT_EQ(rows(box.Left, box.Top, 20, 6), (std::vector<std::string>{
-                                                 "┌≡     Titel      ?┐",
-                                                 "│                  │",
-                                                 "│       Eins       │",
-                                                 "│                  │",
-                                                 "│       Zwei       │",
-                                                 "└        ESC-Abbr. ┘",
-                                             }));
+                                                "┌≡     Titel      ?┐",
+                                                "│                  │",
+                                                "│       Eins       │",
+                                                "│                  │",
+                                                "│       Zwei       │",
+                                                "└        ESC-Abbr. ┘",
+                                            }));
   EXPECT_EQ(attrAt(box.Left + 20, box.Top + 1), kShadowAttr);
   EXPECT_EQ(attrAt(box.Left + 21, box.Top + 6), kShadowAttr);
   EXPECT_EQ(attrAt(box.Left + 1, box.Top + 6), 0x07);
@@ -103,11 +103,10 @@ TEST_F(MessageBoxTest, AskAnswersAndIgnoresTypedAhead) {
     Word answer;
     size_t beeps;  // keys that were not labels
   } cases[] = {
-      {{0x246A}, cmYes, 0},               // lower-case j
-      {{0x244A}, cmYes, 0},               // J
-      {{0x316E}, cmNo, 0},                // n
-      {{KESC}, cmCancel, 0},
-      {{KRet, KF5, 0x316E}, cmNo, 2},     // Enter and F5 only beep
+      {{0x246A}, cmYes, 0},                                   // lower-case j
+      {{0x244A}, cmYes, 0},                                   // J
+      {{0x316E}, cmNo, 0},                                    // n
+      {{KESC}, cmCancel, 0}, {{KRet, KF5, 0x316E}, cmNo, 2},  // Enter and F5 only beep
   };
   for (const Case& k : cases) {
     StuffKey(0x246A);  // typed before the box appeared: flushed
@@ -160,12 +159,15 @@ TEST_F(MessageBoxTest, EnglishLabels) {
 
 TEST_F(MessageBoxTest, WarningBoxEndsOnAnyCommand) {
   screen->key(KRet);
-  EXPECT_EQ(WarningBox("Es ist ein Fehler aufgetreten. (~5~)\xFC\xFCWollen Sie die Arbeit fortsetzen?"_cp,
-                       NewCharLabel("~\x11\xD9~-Fortsetzen", '\r', cmYes)),
-            cmYes);
+  EXPECT_EQ(
+      WarningBox("Es ist ein Fehler aufgetreten. (~5~)\xFC\xFCWollen Sie die Arbeit fortsetzen?"_cp,
+                 NewCharLabel("~\x11\xD9~-Fortsetzen", '\r', cmYes)),
+      cmYes);
   PostCommand(600);
   EXPECT_EQ(WarningBox("x", NewCharLabel("~W~-Wiederholen", 'W', cmYes)), 600);
-  EXPECT_EQ(SaveQuestion, "Wollen Sie die durchgeführten\xFC" "Änderungen speichern?"_cp);
+  EXPECT_EQ(SaveQuestion,
+            "Wollen Sie die durchgeführten\xFC"
+            "Änderungen speichern?"_cp);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace {
 class ProgressTest : public TkTest {
  protected:
   std::string rowText(const TWaitWin& w, int row) {
-    return screen->rowCp437(w.Top + row).substr(static_cast<size_t>(w.Left),
-                                                static_cast<size_t>(w.Width));
+    return screen->rowCp437(w.Top + row)
+        .substr(static_cast<size_t>(w.Left), static_cast<size_t>(w.Width));
   }
   int barCells(const TWaitWin& w) {
     std::string bar = rowText(w, w.Height - 2);

@@ -17,7 +17,8 @@ TEST_F(WindowTest, ShadowWidthFollowsTheRightScreenEdge) {
   struct Case {
     int x, width, height, shadowWidth, shadowHeight;
   } cases[] = {
-      {1, 78, 5, 1, 1}, {0, 80, 5, 0, 1}, {10, 20, 5, 2, 1}, {5, 30, 23, 2, 1}, {5, 30, 24, 2, 1}, {5, 30, 25, 2, 0},
+      {1, 78, 5, 1, 1},  {0, 80, 5, 0, 1},  {10, 20, 5, 2, 1},
+      {5, 30, 23, 2, 1}, {5, 30, 24, 2, 1}, {5, 30, 25, 2, 0},
   };
   for (const Case& k : cases) {
     fillBackground();
@@ -58,10 +59,10 @@ TEST_F(WindowTest, PlacementCentresClampsAndCascades) {
     Word options;
     int expectLeft, expectTop;
   } cases[] = {
-      {20, 6, 0, 0, 0, 30, 9},                       // 0 is replaced by the centre
-      {20, 6, 70, 22, 0, 59, 18},                    // clamped to 79 / 24
+      {20, 6, 0, 0, 0, 30, 9},     // 0 is replaced by the centre
+      {20, 6, 70, 22, 0, 59, 18},  // clamped to 79 / 24
       {20, 6, 0, 0, voCenterX | voCenterY, 30, 9},
-      {80, 25, 5, 5, 0, 0, 0},                       // the full screen starts at 0
+      {80, 25, 5, 5, 0, 0, 0},  // the full screen starts at 0
       {79, 10, 0, 3, 0, 0, 3},
       {78, 10, 1, 3, 0, 1, 3},
   };
@@ -362,8 +363,7 @@ TEST_F(WindowTest, PictureFillsTheWindowAndGivesTitleAndSymbol) {
   p.height = 4;
   p.boxKind = 2;
   p.title = "Bild";
-  p.chars = std::string(12, '\xCD') + "\xBA" + std::string(10, '7') + "\xBA" +
-            std::string(24, ' ');
+  p.chars = std::string(12, '\xCD') + "\xBA" + std::string(10, '7') + "\xBA" + std::string(24, ' ');
   p.attrs = "W" + std::string(11, '0') + std::string(12, '_') + std::string(12, '\x4E') +
             std::string(12, 'W');
   RegisterPicture(3, p);
@@ -390,7 +390,11 @@ TEST_F(WindowTest, PictureFillsTheWindowAndGivesTitleAndSymbol) {
 }
 
 TEST_F(WindowTest, DamagedPictureTablesAreRefused) {
-  PictureSource p{.width = 8, .height = 2, .boxKind = 0, .title = "T", .chars = "abcdefgh12345678",
+  PictureSource p{.width = 8,
+                  .height = 2,
+                  .boxKind = 0,
+                  .title = "T",
+                  .chars = "abcdefgh12345678",
                   .attrs = std::string(16, 'W')};
   std::vector<PictureSource> list{p};
   std::vector<Byte> table = BuildPictureTable(list);
@@ -406,14 +410,18 @@ TEST_F(WindowTest, DamagedPictureTablesAreRefused) {
     }
   }
   std::vector<Byte> bad = table;
-  bad[table[11]] = 0xFF;  // a huge coded length
+  bad[table[11]] = 0xFF;     // a huge coded length
   bad[table[11] + 2] = 200;  // width beyond the screen
   EXPECT_FALSE(DecodePicture(bad, 1, img));
   // The coding: long runs and literals decode back.
   std::string text = std::string(1000, 'a') + "XYZbbc" + std::string(994, 'q');
   EXPECT_LT(EncodeRuns(text).size(), 30u);
-  std::vector<PictureSource> full{{.width = 80, .height = 25, .boxKind = 0, .title = "",
-                                   .chars = text, .attrs = std::string(2000, 'W')}};
+  std::vector<PictureSource> full{{.width = 80,
+                                   .height = 25,
+                                   .boxKind = 0,
+                                   .title = "",
+                                   .chars = text,
+                                   .attrs = std::string(2000, 'W')}};
   ASSERT_TRUE(DecodePicture(BuildPictureTable(full), 1, img));
   std::string back;
   for (const ScreenCharTyp& c : img.cells) back.push_back(static_cast<char>(c.Zeichen));

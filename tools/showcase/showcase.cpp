@@ -51,7 +51,7 @@ class Showcase : public TWin {
   Showcase() : TWin(52, 12) {
     SetTitle("Toolkit-Schaufenster"_cp);
     const char* lines[] = {
-        "~F2~  Meldungsfenster", "~F3~  Frage mit Ja/Nein", "~F4~  Fortschrittsfenster",
+        "~F2~  Meldungsfenster",       "~F3~  Frage mit Ja/Nein",  "~F4~  Fortschrittsfenster",
         "~F5~  Kaskadierende Fenster", "~F6~  Warnung mit Symbol", "~ESC~ Ende",
     };
     int row = 2;
@@ -62,7 +62,8 @@ class Showcase : public TWin {
   void OnKey(EventRec& ev) override {
     switch (ev.key()) {
       case KF2:
-        MessageBox(2, "Information", "Das ist ein ~Meldungsfenster~.\xFC\xFCZwei Zeilen darunter."_cp);
+        MessageBox(2, "Information",
+                   "Das ist ein ~Meldungsfenster~.\xFC\xFCZwei Zeilen darunter."_cp);
         break;
       case KF3:
         showAnswer(Ask("Wollen Sie die Einträge wirklich löschen?"_cp));
@@ -90,7 +91,10 @@ class Showcase : public TWin {
     AppendChild(answer_ = new TTextLine(4, 9, 44, text));
   }
   void runProgress() {
-    TWaitWin* w = CreateWait("Dateien werden kopiert\xFC" "bitte warten"_cp, kProgressSteps, 1);
+    TWaitWin* w = CreateWait(
+        "Dateien werden kopiert\xFC"
+        "bitte warten"_cp,
+        kProgressSteps, 1);
     for (int i = 0; i < kProgressSteps; ++i) {
       DelayMs(60);
       AdvanceWait(w);
