@@ -66,6 +66,15 @@ LiveServer::LiveServer(std::string faxName) : faxName_(std::move(faxName)) {
   std::string pattern = (fs::temp_directory_path() / "lx-live-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
   dir_ = pattern;
+  try {
+    start();
+  } catch (...) {
+    stop();  // a server that did not start leaves nothing behind
+    throw;
+  }
+}
+
+void LiveServer::start() {
   fs::path pw = dir_ / "password";
   std::ofstream(pw) << kPassword << "\n";
   ::chmod(pw.c_str(), 0600);
@@ -83,12 +92,17 @@ LiveServer::LiveServer(std::string faxName) : faxName_(std::move(faxName)) {
 }
 
 LiveServer::~LiveServer() {
+  if (std::getenv("LX_SHOW_SERVER_LOG")) std::fputs(readFile(dir_ / "log").c_str(), stderr);
+  stop();
+}
+
+void LiveServer::stop() {
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
     int status = 0;
     ::waitpid(pid_, &status, 0);
+    pid_ = -1;
   }
-  if (std::getenv("LX_SHOW_SERVER_LOG")) std::fputs(readFile(dir_ / "log").c_str(), stderr);
   std::error_code ec;
   fs::remove_all(dir_, ec);
 }

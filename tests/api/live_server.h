@@ -31,6 +31,8 @@ class LiveServer {
   const std::string& faxName() const { return faxName_; }
 
  private:
+  void start();
+  void stop();
   int runTool(const std::vector<std::string>& args);
   void waitUntilServing();
 
