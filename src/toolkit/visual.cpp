@@ -38,7 +38,7 @@ void TVisual::NextEvent(EventRec& ev) {
     if (ev.kind() == evNothing && KeyAvailable()) ev = EventRec::keyDown(ReadKeyCode());
     if (ev.kind() == evNothing) {
       IdleTick();
-      WaitForInput();
+      if (!EventPending()) WaitForInput();  // an event the idle slot posted comes at once
     }
   } while (!AcceptEvent(ev));
   CurEvent = ev;

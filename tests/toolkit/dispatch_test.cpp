@@ -339,6 +339,15 @@ TEST_F(DispatchTest, IdleSlotRunsWhileWaitingWithoutSpinning) {
   EXPECT_LE(pc::machine().host.wakeups() - wakeupsBefore, 60u);
 }
 
+TEST_F(DispatchTest, EventPostedByTheIdleSlotComesWithoutWaiting) {
+  IdleHook = [] { PostCommand(cmEndModal); };
+  TContainer c({0, 0, 40, 10});
+  c.StateBits |= vsModal;
+  pc::Micros start = pc::machine().clock().now();
+  EXPECT_EQ(c.RunModal(), cmEndModal);
+  EXPECT_LT(pc::machine().clock().now() - start, std::chrono::milliseconds(1));
+}
+
 TEST_F(DispatchTest, PendingEventComesFirstAndOnlyOnce) {
   TVisual v({0, 0, 1, 1});
   screen->key(KF3);
