@@ -5,6 +5,7 @@
 #include "platform/pc/machine.h"
 #include "shared/strings.h"
 #include "toolkit/colours.h"
+#include "toolkit/commands.h"
 #include "toolkit/sound.h"
 
 namespace lx {
@@ -103,8 +104,16 @@ void TEditLine::OnKey(EventRec& ev) {
     MarkHandled(ev);
   } else if ((core_.Flags & el_EndsDialog) && (key == KRet || key == KESC)) {
     MarkHandled(ev);
-    Finish(key == KRet ? 10 : 11);
+    Finish(key == KRet ? cmOk : cmCancel);
   }
+}
+
+void TEditLine::OnCommand(EventRec& ev) {
+  if (ev.command() == cmCancel && (core_.Flags & el_EscRestores) && HasState(vsFocused)) {
+    Undo();
+    return;
+  }
+  TVisual::OnCommand(ev);
 }
 
 void TEditLine::OnMouse(EventRec& ev) {

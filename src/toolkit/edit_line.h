@@ -32,6 +32,9 @@ class TEditLine : public TVisual {
 
   void OnKey(EventRec& ev) override;
   void OnMouse(EventRec& ev) override;
+  // Command 11 (Esc through a key-label bar) restores the starting text with
+  // el_EscRestores and goes on to end the dialog.
+  void OnCommand(EventRec& ev) override;
   void ChangeState(Word bits, bool on) override;
   void Paint() override;
   void StoreData() override;
