@@ -7,8 +7,8 @@
 // then an LSB-first bit stream of literals and (length, distance) matches with fixed
 // codes, ended by the length code 519.
 //
-// The kit keeps its own fixed-size work memory (about 40 KB for EXPLODE, under 1 MB for
-// IMPLODE), independent of the data, so no work area is passed in.
+// The kit keeps its own fixed-size work memory (about 45 KB for EXPLODE, about 1.2 MB
+// for IMPLODE), independent of the data, so no work area is passed in.
 #pragma once
 
 #include <cstdint>
