@@ -5,6 +5,7 @@
 
 #include "packing/tool.h"
 #include "platform/dcl/dcl.h"
+#include "platform/dos/dos.h"
 #include "shared/streams.h"
 
 namespace lx::packing {
@@ -29,9 +30,19 @@ void report(std::string_view text) {
   tool::write(tool::kStdErr, std::string(text) + "\r\n");
 }
 
+// Creating the output would empty the input first.
+bool sameFile(std::string_view a, std::string_view b) {
+  const auto fa = dos::machineDos().fullPath(a), fb = dos::machineDos().fullPath(b);
+  return fa.ok() && fb.ok() && fa.value == fb.value;
+}
+
 }  // namespace
 
 int transferFile(std::string_view inFile, std::string_view outFile, Direction direction) {
+  if (!inFile.empty() && sameFile(inFile, outFile)) {
+    report(std::string(inFile) + " and " + std::string(outFile) + " are the same file");
+    return -1;
+  }
   uint16_t in = 0, out = 0;
   const uint16_t openError = DateiOeffnen(inFile, ROFM, in);
   if (openError != 0)

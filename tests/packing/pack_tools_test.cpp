@@ -64,6 +64,12 @@ TEST(PackTools, FaultsAreReportedAndEndWithZero) {
   EXPECT_EQ(cut.exitCode, 0);
   EXPECT_NE(cut.err.find("damaged or incomplete"), std::string::npos);
 
+  writeAll(ws.c() / "KEEP.DAT", "wertvoll");
+  const ToolRun same = ws.run("lxpack", "keep.dat C:\\KEEP.DAT");
+  EXPECT_EQ(same.exitCode, 0);
+  EXPECT_NE(same.err.find("are the same file"), std::string::npos);
+  EXPECT_EQ(readAll(ws.c() / "KEEP.DAT"), "wertvoll");
+
   const ToolRun noDir = ws.run("lxunpack", "out.pk nodir/x.dat");
   EXPECT_EQ(noDir.exitCode, 0);
   EXPECT_NE(noDir.err.find("Cannot create nodir/x.dat"), std::string::npos);
