@@ -10,6 +10,8 @@ namespace lx {
 
 inline constexpr int kSymbolWidth = 8;
 inline constexpr int kSymbolHeight = 4;
+inline constexpr int kSymbolLeft = 2;  // the symbol's place inside a box
+inline constexpr int kSymbolTop = 2;
 inline constexpr Byte kFirstAnimationSymbol = 7;
 inline constexpr Byte kLastSymbol = 13;
 

@@ -21,11 +21,12 @@ void onTick(pc::Regs& r) {
   if (users == 0) return;
   step = (step + 1) % kSteps;
   auto* win = dynamic_cast<TWin*>(TopContainer());
-  if (!win || !win->IsOpen() || win->BoxIcon < kFirstAnimationSymbol || win->BoxIcon > kLastSymbol)
+  if (!win || !win->BoxIconFits() || win->BoxIcon < kFirstAnimationSymbol ||
+      win->BoxIcon > kLastSymbol)
     return;
   win->BoxIcon = static_cast<Byte>(kFirstAnimationSymbol + step);
   TPoint o = win->AbsoluteOrigin();
-  DrawBoxSymbol(win->BoxIcon, o.x + 2, o.y + 2);
+  DrawBoxSymbol(win->BoxIcon, o.x + kSymbolLeft, o.y + kSymbolTop);
 }
 
 }  // namespace

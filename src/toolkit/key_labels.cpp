@@ -7,7 +7,6 @@
 #include "toolkit/colours.h"
 #include "toolkit/commands.h"
 #include "toolkit/event_queue.h"
-#include "toolkit/screen.h"
 
 namespace lx {
 
@@ -197,9 +196,7 @@ void TLabelBar::Paint() {
       row[static_cast<size_t>(k)].Farbe = attr;
     renderMarked(row, col, i->LabelText);
   }
-  TPoint o = AbsoluteOrigin();
-  int n = std::min<int>(Width, kScreenColumns - o.x);
-  if (n > 0) WriteCells(o.x, o.y, row.data(), n);
+  WriteCellsAt(0, 0, row.data(), Width);
 }
 
 }  // namespace lx

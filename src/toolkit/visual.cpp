@@ -203,39 +203,53 @@ void TVisual::MarkRepaint() {
   StateBits |= vsRepaint;
 }
 
-int TVisual::FitColumns(int x) const {
+TVisual::Clip TVisual::ClipRow(int x, int y) const {
   TPoint o = AbsoluteOrigin();
-  int inside = Width - x;
-  int onScreen = kScreenColumns - (o.x + x);
-  return std::max(0, std::min(inside, onScreen));
+  Clip c{o.x + x, o.y + y, 0, 0};
+  if (c.y < 0 || c.y >= kScreenRows) return c;
+  int left = 0, right = kScreenColumns;
+  for (const TVisual* v = this; v; v = v->Parent) {
+    TPoint p = v->AbsoluteOrigin();
+    if (c.y < p.y || c.y >= p.y + v->Height) return c;
+    left = std::max(left, p.x);
+    right = std::min(right, p.x + v->Width);
+  }
+  c.skip = std::max(0, left - c.x);
+  c.columns = std::max(0, right - std::max(c.x, left));
+  c.x = std::max(c.x, left);
+  return c;
 }
 
 void TVisual::WriteText(int x, int y, Byte attr, std::string_view s) {
-  if (x < 0 || y < 0 || y >= Height) return;
-  int n = FitColumns(x);
-  TPoint o = AbsoluteOrigin();
-  WriteStrAttr(o.x + x, o.y + y, attr, s.substr(0, static_cast<size_t>(n)));
+  Clip c = ClipRow(x, y);
+  if (c.columns == 0 || static_cast<size_t>(c.skip) >= s.size()) return;
+  WriteStrAttr(c.x, c.y, attr,
+               s.substr(static_cast<size_t>(c.skip), static_cast<size_t>(c.columns)));
 }
 
 void TVisual::WriteMarkedText(int x, int y, Byte attr, std::string_view s) {
-  if (x < 0 || y < 0 || y >= Height) return;
-  int n = FitColumns(x);
-  TPoint o = AbsoluteOrigin();
-  WriteAttrMarked(o.x + x, o.y + y, attr, CutVisible(s, static_cast<size_t>(n)));
+  Clip c = ClipRow(x, y);
+  if (c.columns == 0) return;
+  String shown = DropVisible(s, static_cast<size_t>(c.skip));
+  WriteAttrMarked(c.x, c.y, attr, CutVisible(shown, static_cast<size_t>(c.columns)));
 }
 
 void TVisual::WriteCharsAt(int x, int y, std::string_view s) {
-  if (x < 0 || y < 0 || y >= Height) return;
-  int n = FitColumns(x);
-  TPoint o = AbsoluteOrigin();
-  WriteChars(o.x + x, o.y + y, s.substr(0, static_cast<size_t>(n)));
+  Clip c = ClipRow(x, y);
+  if (c.columns == 0 || static_cast<size_t>(c.skip) >= s.size()) return;
+  WriteChars(c.x, c.y, s.substr(static_cast<size_t>(c.skip), static_cast<size_t>(c.columns)));
 }
 
 void TVisual::FillRowAttr(int x, int y, Byte attr, int n) {
-  if (x < 0 || y < 0 || y >= Height) return;
-  n = std::min(n, FitColumns(x));
-  TPoint o = AbsoluteOrigin();
-  if (n > 0) FillAttr(o.x + x, o.y + y, attr, n);
+  Clip c = ClipRow(x, y);
+  n = std::min(n - c.skip, c.columns);
+  if (n > 0) FillAttr(c.x, c.y, attr, n);
+}
+
+void TVisual::WriteCellsAt(int x, int y, const ScreenCharTyp* cells, int n) {
+  Clip c = ClipRow(x, y);
+  n = std::min(n - c.skip, c.columns);
+  if (n > 0) WriteCells(c.x, c.y, cells + c.skip, n);
 }
 
 void TVisual::ClearArea() {
@@ -260,6 +274,34 @@ String CutVisible(std::string_view s, size_t columns) {
     }
   }
   return String(s.substr(0, std::min(i, s.size())));
+}
+
+String DropVisible(std::string_view s, size_t columns) {
+  size_t dropped = 0, i = 0;
+  bool bright = false, inRun = false;
+  char runAttr = 0;
+  while (i < s.size() && dropped < columns) {
+    char c = s[i];
+    if (c == '~') {
+      bright = !bright;
+      ++i;
+    } else if (c == '\0') {
+      if (!inRun && i + 1 < s.size()) runAttr = s[i + 1];
+      i += inRun ? 1 : 2;
+      inRun = !inRun;
+    } else {
+      ++dropped;
+      i += c == '\x01' ? 2 : 1;
+    }
+  }
+  String r;
+  if (inRun) {
+    r.push_back('\0');
+    r.push_back(runAttr);
+  }
+  if (bright) r.push_back('~');
+  r.append(s.substr(std::min(i, s.size())));
+  return r;
 }
 
 void* SendTo(TVisual* receiver, Word kind, Word command, void* info) {

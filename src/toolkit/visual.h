@@ -110,12 +110,13 @@ class TVisual {
   bool HasState(Word bits) const { return (StateBits & bits) == bits; }
   bool HasOption(Word bits) const { return (OptionBits & bits) == bits; }
 
-  // Writers relative to the visual; texts are cut at the visual's right edge (markup
-  // does not count), rows outside the visual are not drawn.
+  // Writers relative to the visual; what lies outside the visual, any of its owners or the
+  // screen is not drawn (markup does not count as cells).
   void WriteText(int x, int y, Byte attr, std::string_view s);        // no markup
   void WriteMarkedText(int x, int y, Byte attr, std::string_view s);  // full markup
   void WriteCharsAt(int x, int y, std::string_view s);                // attributes kept
   void FillRowAttr(int x, int y, Byte attr, int n);
+  void WriteCellsAt(int x, int y, const ScreenCharTyp* cells, int n);
   // Spaces in NormalAttr over the whole visual.
   void ClearArea();
 
@@ -133,13 +134,20 @@ class TVisual {
   Word ResultCmd = 0;
 
  protected:
-  // The number of cells of `s` (markup skipped) that fit from column x inside the visual.
-  int FitColumns(int x) const;
+  // Where row y of the visual may be drawn from column x on: the screen position of the
+  // first cell drawn, the cells skipped before it and how many may follow.
+  struct Clip {
+    int x, y, skip, columns;
+  };
+  Clip ClipRow(int x, int y) const;
 };
 
 // `s` cut so that at most `columns` cells are shown; markup bytes are kept for the
 // shown part and a pending highlight run is not left open.
 String CutVisible(std::string_view s, size_t columns);
+
+// `s` without its first `columns` shown cells; a highlight or run that was on stays on.
+String DropVisible(std::string_view s, size_t columns);
 
 // Builds an event and passes it to receiver->Dispatch. Returns the event's Info (the
 // handling visual after MarkHandled) when the receiver handled it, nil otherwise.

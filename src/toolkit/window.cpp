@@ -178,9 +178,14 @@ void TWin::DrawTitle() {
   WriteCharsAt(Width - 2, 0, "?");
 }
 
+bool TWin::BoxIconFits() const {
+  return IsOpen() && Width >= kSymbolLeft + kSymbolWidth + 2 &&
+         Height >= kSymbolTop + kSymbolHeight + 2;
+}
+
 void TWin::DrawBoxIcon() {
-  if (!IsBoxSymbol(BoxIcon)) return;
-  DrawBoxSymbol(BoxIcon, Left + 2, Top + 2);
+  if (IsBoxSymbol(BoxIcon) && BoxIconFits())
+    DrawBoxSymbol(BoxIcon, Left + kSymbolLeft, Top + kSymbolTop);
 }
 
 void TWin::Paint() {

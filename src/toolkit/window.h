@@ -75,6 +75,8 @@ class TWin : public TContainer {
   void Open();
   bool IsOpen() const { return (WinFlags & wfFrameOpen) != 0; }
   void DrawTitle();
+  // The box symbol (and its shadow) fits inside the open window at its place.
+  bool BoxIconFits() const;
   // Adds the vertical / horizontal scroll mark.
   TScrollMark* AddVScroll(int top, int length);
   TScrollMark* AddHScroll();

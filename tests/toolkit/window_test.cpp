@@ -258,7 +258,7 @@ TEST_F(WindowTest, ScreenAndCursorComeBackAfterAnyInput) {
     fillBackground();
     Snapshot before = snapshot();
     {
-      auto* w = new TWin(10 + static_cast<int>(rng() % 71), 4 + static_cast<int>(rng() % 22));
+      auto* w = new TWin(static_cast<int>(rng() % 84), static_cast<int>(rng() % 28));
       w->OptionBits |= (rng() % 2) ? voCascade : 0;
       w->Left = static_cast<int16_t>(rng() % 80);
       w->Top = static_cast<int16_t>(rng() % 25);
@@ -283,6 +283,34 @@ TEST_F(WindowTest, ScreenAndCursorComeBackAfterAnyInput) {
     pc::machine().host.waitUntil(screen->scriptEnd());
     StopMouse();
     StartMouse();
+  }
+}
+
+TEST_F(WindowTest, HorizontalScrollMarkPostsLeftAndRight) {
+  TWin w(60, 8);
+  w.Left = 5;
+  w.Top = 3;
+  TScrollMark* mark = w.AddHScroll();
+  mark->SetPosition(200, 10, 50);
+  w.Open();
+  EXPECT_EQ(w.LabelBar->Width, 23);  // the bar leaves the mark its columns
+  int row = 3 + 7, first = 5 + 24, last = first + mark->Width - 1;
+  EXPECT_EQ(charAt(first, row), 0x11);
+  EXPECT_EQ(charAt(last, row), 0x10);
+  struct Click {
+    int x;
+    Word key;
+  } clicks[] = {
+      {first, KLeft}, {first + 2, KLeft}, {last, KRight}, {last - 2, KRight}, {first + 10, 0}};
+  for (const Click& c : clicks) {
+    EventRec ev = EventRec::mouse(evMouseAuto, 1, false, static_cast<int16_t>(c.x),
+                                  static_cast<int16_t>(row));
+    w.Dispatch(ev);
+    EventRec posted;
+    EXPECT_EQ(TakePendingEvent(posted), c.key != 0) << c.x;
+    if (c.key) {
+      EXPECT_EQ(posted.key(), c.key) << c.x;
+    }
   }
 }
 
