@@ -47,6 +47,41 @@ TEST(Transport, SilentServerGetsFiveTransmissionsThenExitCode11) {
   EXPECT_LE(elapsed, 4 * 203);
 }
 
+struct TransportTimeCase {
+  uint16_t transportTicks;
+  uint16_t timeout;
+};
+
+class TransportTime : public testing::TestWithParam<TransportTimeCase> {};
+
+// The driver's transport time reaches the timeout through local target in PrepareSocket,
+// and the retransmissions of a silent server wait that long.
+TEST_P(TransportTime, PrepareSocketTakesTheTimeoutFromTheLocalTarget) {
+  FakeServer server;
+  ClientRig rig(server);
+  ASSERT_TRUE(rig.connect(kServerSocket));
+  connection().ipx->setTransportTicks(GetParam().transportTicks);
+  PrepareSocket();
+  uint16_t timeout = GetParam().timeout;
+  EXPECT_EQ(connection().timeout, timeout);
+  uint16_t start = rig.ticks();
+  int exitCode = -1;
+  try {
+    GetUserRights();
+  } catch (const ProgramExit& exit) {
+    exitCode = exit.code;
+  }
+  server.serve();
+  EXPECT_EQ(exitCode, 11);
+  EXPECT_EQ(server.requests().size(), 5u);
+  uint16_t elapsed = static_cast<uint16_t>(rig.ticks() - start);
+  EXPECT_GE(elapsed, 4 * (timeout + 1));
+  EXPECT_LE(elapsed, 4 * (timeout + 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, TransportTime,
+                         testing::Values(TransportTimeCase{5, 200}, TransportTimeCase{12, 240}));
+
 TEST(Transport, PollLimitEndsTheWaitWithoutReplyOrError) {
   FakeServer server;  // never answers, and the frozen clock brings no timeout
   ClientRig rig(server, true);

@@ -176,6 +176,12 @@ TEST(IpxDriver, LocalTargetAndIntervalMarker) {
   EXPECT_EQ(d->getLocalTarget(target.bytes(), immediate, time), 0);
   EXPECT_EQ(immediate, target.node);
   EXPECT_EQ(time, 1);
+  d->setTransportTicks(12);
+  d->getLocalTarget(target.bytes(), immediate, time);
+  EXPECT_EQ(time, 12);
+  d->setTransportTicks(0);  // never 0
+  d->getLocalTarget(target.bytes(), immediate, time);
+  EXPECT_EQ(time, 1);
   target.network = {0, 0, 0, 9};
   EXPECT_EQ(d->getLocalTarget(target.bytes(), immediate, time), kCompletionNoPath);
   EXPECT_EQ(d->intervalMarker(), 0xFFFE);

@@ -97,6 +97,17 @@ TEST(Workstation, LoadedDrivesResolve) {
   EXPECT_EQ(dos.driveIsRemote(26).error, kErrInvalidDrive);
 }
 
+TEST(Workstation, TransportTimeIsOneTo3276Ticks) {
+  auto cfg = parseNetCfg("TRANSPORT TIME = 12\n", "/base");
+  EXPECT_EQ(cfg.transportTicks, 12);
+  EXPECT_TRUE(cfg.warnings.empty());
+  for (const char* bad : {"0", "3277", "5 ticks", ""}) {
+    cfg = parseNetCfg(std::string("TRANSPORT TIME = ") + bad + "\n", "/base");
+    EXPECT_FALSE(cfg.transportTicks) << bad;
+    EXPECT_EQ(cfg.warnings.size(), 1u) << bad;
+  }
+}
+
 TEST(Workstation, AnyContentParsesWithoutFault) {
   std::mt19937 rng(7);
   for (int round = 0; round < 200; ++round) {

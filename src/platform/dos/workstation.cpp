@@ -37,7 +37,8 @@ constexpr std::string_view kTemplate =
     "; SET TEMP = C:\\TEMP\n"
     "; COUNTRY = 49                       DOS settings of the machine\n"
     "; DOS VERSION = 6.22\n"
-    "; SHARE = NO\n";
+    "; SHARE = NO\n"
+    "; TRANSPORT TIME = 5                 ticks the IPX driver reports (slow network)\n";
 
 std::string trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t");
@@ -114,6 +115,7 @@ class Parser {
     if (key == "COUNTRY") return country(value);
     if (key == "DOS VERSION") return dosVersion(value);
     if (key == "SHARE") return share(upperDos(value));
+    if (key == "TRANSPORT TIME") return transportTime(value);
     if (key.starts_with("MAP ROOT ")) return networkDrive(key.substr(9), value, true);
     if (key.starts_with("MAP ")) return networkDrive(key.substr(4), value, false);
     if (key.starts_with("DRIVE ")) return localDrive(key.substr(6), value);
@@ -156,6 +158,13 @@ class Parser {
                                           : number(std::string_view(value).substr(dot + 1), 99);
     if (!major || !minor) return warn("bad DOS version");
     cfg_.dosVersion = {static_cast<uint8_t>(*major), static_cast<uint8_t>(*minor)};
+  }
+
+  // At most 3276 ticks, so that twenty times the time still fits a 16-bit tick count.
+  void transportTime(const std::string& value) {
+    auto v = number(value, 3276);
+    if (!v || *v == 0) return warn("bad transport time (1 to 3276 ticks)");
+    cfg_.transportTicks = static_cast<uint16_t>(*v);
   }
 
   void share(const std::string& value) {

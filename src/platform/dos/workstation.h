@@ -34,6 +34,7 @@ struct WorkstationConfig {
   std::optional<uint16_t> countryCode;                    // COUNTRY = 49
   std::optional<std::pair<uint8_t, uint8_t>> dosVersion;  // DOS VERSION = 6.22
   std::optional<bool> sharePresent;                       // SHARE = YES / NO
+  std::optional<uint16_t> transportTicks;                 // TRANSPORT TIME = 5 (1..3276)
   std::vector<WorkstationDrive> drives;
   std::vector<std::pair<std::string, std::string>> programs;     // NAME -> DOS path
   std::vector<std::pair<std::string, std::string>> environment;  // SET lines (CP437)

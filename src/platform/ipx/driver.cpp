@@ -89,7 +89,7 @@ uint8_t Driver::getLocalTarget(std::span<const uint8_t, kAddressSize> address,
   if (target.network != Network{} && target.network != endpoint_.network())
     return kCompletionNoPath;
   immediate = target.node;
-  transportTicks = 1;
+  transportTicks = transportTicks_;
   return kCompletionOk;
 }
 

@@ -82,7 +82,7 @@ class Driver {
   // Function 1: cancels the socket's pending ECBs (in-use 0, completion FCh).
   void closeSocket(uint16_t socket);
   // Function 2: `address` is 12 bytes (net, node, socket). Immediate address and the
-  // one-way transport time in ticks (never 0).
+  // one-way transport time in ticks (setTransportTicks, never 0).
   uint8_t getLocalTarget(std::span<const uint8_t, kAddressSize> address,
                          std::array<uint8_t, 6>& immediate, uint16_t& transportTicks);
   // Function 3: the ECB's fragments hold the packet, fragment 0 starting with the header
@@ -98,6 +98,11 @@ class Driver {
   Address internetworkAddress() const { return endpoint_.address(0); }
   // Function 0Ah: delivers waiting packets, blocking briefly (about 1 ms) when none is.
   void relinquishControl();
+
+  // The transport time local target reports for every reachable address: 1 tick (a
+  // datagram on this host or a LAN arrives well within one tick) unless set; 0 counts as 1.
+  void setTransportTicks(uint16_t ticks) { transportTicks_ = ticks ? ticks : 1; }
+  uint16_t transportTicks() const { return transportTicks_; }
 
   // Delivers every packet waiting on the endpoint to its listening ECB.
   void pump();
@@ -116,6 +121,7 @@ class Driver {
   DriverClock clock_;
   std::map<uint16_t, Socket> sockets_;
   uint16_t nextDynamic_ = 0x4002;
+  uint16_t transportTicks_ = 1;
 };
 
 }  // namespace lx::ipx

@@ -72,6 +72,7 @@ std::unique_ptr<Station> Station::open(const dos::Workstation& ws, std::string& 
     if (!error.empty()) return nullptr;
   }
   s->driver_ = machineIpxDriver(std::move(endpoint));
+  if (auto ticks = ws.config().transportTicks) s->driver_->setTransportTicks(*ticks);
   ipx::Driver* driver = s->driver_.get();
   s->hostWatch_ = pc::machine().host.addFd(driver->fd(), [driver] { driver->pump(); });
   s->shell_ = std::make_unique<Shell>(*s->driver_, ws.shellStateDirectory());
