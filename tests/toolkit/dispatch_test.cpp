@@ -441,6 +441,20 @@ TEST_F(DispatchTest, CutVisibleKeepsMarkupAndCountsCells) {
                         3)},
   };
   for (const Case& k : cases) EXPECT_EQ(std::string_view(CutVisible(k.in, k.columns)), k.out);
+  // Dropping shown cells keeps a highlight or a run that is on.
+  Case drops[] = {
+      {"~F10~-Senden", 1, "~10~-Senden"},
+      {"~F10~-Senden", 4, "Senden"},
+      {std::string_view("\0\x4E"
+                        "abc\0d",
+                        7),
+       2,
+       std::string_view("\0\x4E"
+                        "c\0d",
+                        5)},
+      {"ab", 5, ""},
+  };
+  for (const Case& k : drops) EXPECT_EQ(std::string_view(DropVisible(k.in, k.columns)), k.out);
 }
 
 }  // namespace
