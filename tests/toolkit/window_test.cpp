@@ -214,10 +214,14 @@ TEST_F(WindowTest, WindowStackClosesOnCommands116And1000) {
       inner = w.RunModal();
       if (k.cmd == cmCloseToBottom) screen->key(KESC);  // the lowest window stays
     };
-    TWin outer(40, 10);
-    screen->key(AltC);
-    EXPECT_EQ(outer.RunModal(), k.outerResult);
-    EXPECT_EQ(inner, k.innerResult);
+    Snapshot before = snapshot();
+    {
+      TWin outer(40, 10);
+      screen->key(AltC);
+      EXPECT_EQ(outer.RunModal(), k.outerResult);
+      EXPECT_EQ(inner, k.innerResult);
+    }
+    EXPECT_EQ(snapshot(), before);
     ClearPendingEvent();
   }
 }
