@@ -41,7 +41,9 @@ TMenuBox::TMenuBox(TMenu& menu, Word* result, ByteSet* marks, int start)
       menu_(menu),
       result_(result),
       callerMarks_(marks),
-      count_(CountItems(menu.Items)) {
+      count_(static_cast<Word>(CountItems(menu.Items))),
+      scroller_(&count_, std::min<int>(count_, kMaxMenuRows), kEdgeScrolling) {
+  scroller_.ScrollFlags = sf_Wrap;
   SetTitle(menu.Title);
   if (marks) {
     marks_ = *marks;
@@ -49,14 +51,23 @@ TMenuBox::TMenuBox(TMenu& menu, Word* result, ByteSet* marks, int start)
     // Wide enough that the labels do not run into each other.
     Width = static_cast<int16_t>(std::max<int>(Width, LabelBar->NeededWidth() + 2));
   }
-  int at = std::clamp(start, 1, std::max(count_, 1)) - 1;
-  current_ = FirstSelectable(at, 1);
-  if (current_ < 0) current_ = FirstSelectable(0, 1);
-  MoveTo(current_);
+  selectable_ = FirstSelectable(0, 1) >= 0;
+  int at = std::clamp<int>(start, 1, std::max<int>(count_, 1)) - 1;
+  int first = FirstSelectable(at, 1);
+  MoveTo(first >= 0 ? first : FirstSelectable(0, 1));
+}
+
+int TMenuBox::CurrentIndex() const {
+  return selectable_ ? scroller_.Current() - 1 : -1;
+}
+
+bool TMenuBox::OnSeparator() const {
+  const TMenuItem* item = CurrentItem();
+  return item && item->IsSeparator();
 }
 
 TMenuItem* TMenuBox::CurrentItem() const {
-  return ItemAt(menu_.Items, current_);
+  return ItemAt(menu_.Items, CurrentIndex());
 }
 
 int TMenuBox::PageRows() const {
@@ -64,7 +75,7 @@ int TMenuBox::PageRows() const {
 }
 
 int TMenuBox::IndexAtRow(int row) const {
-  int i = top_ + row - kFirstItemRow;
+  int i = scroller_.TopOffset + row - kFirstItemRow;
   return row >= kFirstItemRow && row < kFirstItemRow + PageRows() && i < count_ ? i : -1;
 }
 
@@ -79,27 +90,29 @@ int TMenuBox::FirstSelectable(int from, int direction) const {
 Word TMenuBox::ResultFor(Word command) const {
   const TMenuItem* item = CurrentItem();
   if (command == cmCancel || !item) return 0;
-  return item->HasFlag(mo_IDNr) ? item->ItemId : static_cast<Word>(current_ + 1);
+  return item->HasFlag(mo_IDNr) ? item->ItemId : static_cast<Word>(CurrentIndex() + 1);
 }
 
 void TMenuBox::MoveTo(int index) {
   if (index < 0 || index >= count_) return;
-  current_ = index;
-  int page = PageRows();
-  if (current_ < top_) top_ = current_;
-  if (current_ >= top_ + page) top_ = current_ - page + 1;
+  scroller_.GoTo(index + 1);
   DrawItems();
 }
 
-void TMenuBox::Step(int direction) {
-  if (current_ < 0) return;
-  for (int n = 1; n <= count_; ++n) {
-    int i = ((current_ + direction * n) % count_ + count_) % count_;
-    if (!ItemAt(menu_.Items, i)->IsSeparator()) {
-      MoveTo(i);
-      return;
-    }
+void TMenuBox::Move(Word key) {
+  if (!selectable_) return;
+  bool upwards = key == KUp || key == KEnd;
+  if (key == KUp) scroller_.LineUp();
+  if (key == KDn) scroller_.LineDown();
+  if (key == KHome) scroller_.GoHome();
+  if (key == KEnd) scroller_.GoEnd();
+  for (int n = 0; n < count_ && OnSeparator(); ++n) {
+    if (upwards)
+      scroller_.LineUp();
+    else
+      scroller_.LineDown();
   }
+  DrawItems();
 }
 
 void TMenuBox::ToggleMark(int index) {
@@ -120,7 +133,7 @@ bool TMenuBox::HandleSpace() {
   else if (shift & sb1_AltTaste)
     SetAllMarks(true);
   else if (item && item->HasFlag(mo_Togle))
-    ToggleMark(current_);
+    ToggleMark(CurrentIndex());
   else
     return false;
   DrawItems();
@@ -132,16 +145,10 @@ void TMenuBox::OnKey(EventRec& ev) {
   bool handled = true;
   switch (key) {
     case KUp:
-      Step(-1);
-      break;
     case KDn:
-      Step(1);
-      break;
     case KHome:
-      MoveTo(FirstSelectable(0, 1));
-      break;
     case KEnd:
-      MoveTo(FirstSelectable(count_ - 1, -1));
+      Move(key);
       break;
     case KRet:
       Choose();
@@ -194,7 +201,7 @@ void TMenuBox::OnMouse(EventRec& ev) {
       if (pressed_ && onItem) {
         pressed_ = false;
         MarkHandled(ev);
-        if (index == current_) Choose();
+        if (index == CurrentIndex()) Choose();
         return;
       }
       pressed_ = false;
@@ -209,7 +216,7 @@ void TMenuBox::Choose() {
   TMenuItem* item = CurrentItem();
   if (!item) return;
   if (item->HasFlag(mo_Togle)) {
-    ToggleMark(current_);
+    ToggleMark(CurrentIndex());
     DrawItems();
   }
   switch (item->ItemCmd) {
@@ -232,7 +239,7 @@ void TMenuBox::OpenSubMenu(TMenu& submenu) {
   TMenuBox box(submenu);
   box.Sides = SideKeys::Back;
   box.Left = static_cast<int16_t>(Left + 4);
-  box.Top = static_cast<int16_t>(Top + kFirstItemRow + current_ - top_ + 1);
+  box.Top = static_cast<int16_t>(Top + kFirstItemRow + scroller_.Row);
   box.RunModal();
 }
 
@@ -240,14 +247,14 @@ void TMenuBox::DrawItems() {
   if (!IsOpen()) return;
   int inner = Inner();
   for (int row = 0; row < PageRows(); ++row) {
-    int i = top_ + row;
+    int i = scroller_.TopOffset + row;
     const TMenuItem* item = ItemAt(menu_.Items, i);
     if (!item) break;
     String text = ItemRowText(*item, inner, Marked(i));
     if (item->IsSeparator())
       WriteText(0, kFirstItemRow + row, NormalAttr, text);
     else
-      WriteMarkedText(1, kFirstItemRow + row, i == current_ ? SelectAttr : NormalAttr, text);
+      WriteMarkedText(1, kFirstItemRow + row, i == CurrentIndex() ? SelectAttr : NormalAttr, text);
   }
 }
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "toolkit/menu_item.h"
+#include "toolkit/scroller.h"
 #include "toolkit/window.h"
 
 namespace lx {
@@ -29,6 +30,7 @@ inline constexpr int kMinItemWidth = 12;
 inline constexpr int kMaxItemWidth = 70;
 inline constexpr int kMaxMenuRows = 21;
 inline constexpr int kFirstItemRow = 2;
+inline constexpr Byte kEdgeScrolling = 1;  // the scroller's mode
 
 // What Left and Right do in a box.
 enum class SideKeys : uint8_t {
@@ -58,12 +60,12 @@ class TMenuBox : public TWin {
   int ItemTotal() override;
 
   // 0-based index of the current item, -1 when no item can be chosen.
-  int CurrentIndex() const { return current_; }
+  int CurrentIndex() const;
   TMenuItem* CurrentItem() const;
   // What the result variable receives when the box ends with `command`.
   Word ResultFor(Word command) const;
   bool Marked(int index) const { return index >= 0 && index < 256 && marks_.test(index); }
-  int TopIndex() const { return top_; }
+  int TopIndex() const { return scroller_.TopOffset; }
   // The item (0-based) drawn on the box's row `row`, -1 when none.
   int IndexAtRow(int row) const;
 
@@ -82,7 +84,9 @@ class TMenuBox : public TWin {
  private:
   int Inner() const { return Width - 4; }
   int PageRows() const;
-  void Step(int direction);
+  // Up, Down, Home or End through the scroller, then past separators the same way.
+  void Move(Word key);
+  bool OnSeparator() const;
   void ToggleMark(int index);
   void SetAllMarks(bool on);
   bool HandleSpace();
@@ -92,9 +96,9 @@ class TMenuBox : public TWin {
   Word* result_;
   ByteSet* callerMarks_;
   ByteSet marks_;
-  int count_;
-  int current_ = -1;
-  int top_ = 0;
+  Word count_;
+  TScroller scroller_;
+  bool selectable_ = false;  // some item is not a separator
   bool pressed_ = false;
 };
 
