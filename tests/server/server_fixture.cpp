@@ -111,9 +111,10 @@ std::string ServerTest::writeSecret(const std::string& name, const std::string& 
   return p.string();
 }
 
-bool ServerTest::startServer() {
+bool ServerTest::startServer(uint16_t port) {
   pid_t pid = -1;
-  if (spawn({"run", "--data", data_.string(), "--port", "0"}, log_.string(), pid) != 0)
+  if (spawn({"run", "--data", data_.string(), "--port", std::to_string(port)}, log_.string(),
+            pid) != 0)
     return false;
   pid_ = pid;
   std::regex line("file server FS1 at ([0-9A-F]{8}):([0-9A-F]{12}):0451");

@@ -31,8 +31,9 @@ class ServerTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts `lxserver run` and waits for its address. False when it did not start.
-  bool startServer();
+  // Starts `lxserver run` (on `port`, 0 = a free one) and waits for its address. False
+  // when it did not start.
+  bool startServer(uint16_t port = 0);
   // Stops the server with `signal` (SIGTERM expects an orderly exit with code 0).
   void stopServer(int signal = 15);
   // A new station (own UDP endpoint) attached to the server; logged in when `user` is set.

@@ -111,10 +111,14 @@ TEST_F(ServerTest, StationsWithoutLoginAreRefused) {
   EXPECT_FALSE(guest.shell->volumeDirectory("FS1", "SYS"));
   EXPECT_EQ(getMessage(*demo.shell), "");  // the refused message had no effect
 
-  // A station that never attached gets no connection at all.
+  // A station the server does not know gets no connection at all; for anything but a
+  // detach the shell then attaches again, without login.
   auto frame = guest.shell->transact(guest.id, netware::kFnDetach, {});
   ASSERT_TRUE(frame);
-  EXPECT_EQ(scan(*guest.shell, 0xFFFFFFFF, 0xFFFF, "*").code, netware::kNoConnection);
+  frame = guest.shell->transact(guest.id, netware::kFnDetach, {});
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->completion, netware::kNoConnection);
+  EXPECT_EQ(scan(*guest.shell, 0xFFFFFFFF, 0xFFFF, "*").code, netware::kNotLoggedIn);
 }
 
 TEST_F(ServerTest, BinderyScansFindTheServersAndTheirAddresses) {

@@ -102,7 +102,25 @@ std::optional<Frame> Shell::transactTo(const ipx::Address& server, uint8_t funct
 std::optional<Frame> Shell::transact(uint8_t id, uint8_t function,
                                      std::span<const uint8_t> payload) {
   if (id < 1 || id > kShellConnections || !state_.connections[id - 1]) return std::nullopt;
-  return transactTo(state_.connections[id - 1]->server, function, payload);
+  auto reply = transactTo(state_.connections[id - 1]->server, function, payload);
+  // A server that restarted has forgotten the station: attach again under the same id
+  // and repeat the request once.
+  if (reply && reply->completion == kNoConnection && function != kFnDetach && reattach(id))
+    reply = transactTo(state_.connections[id - 1]->server, function, payload);
+  return reply;
+}
+
+bool Shell::reattach(uint8_t id) {
+  ShellConnection& c = *state_.connections[id - 1];
+  auto reply = transactTo(c.server, kFnAttach, {});
+  if (!reply || reply->completion != kOk || reply->payload.size() != 2 + 48) return false;
+  c.number = ipx::readBe16(reply->payload.data());
+  c.loginName.clear();
+  c.objectId = 0xFFFFFFFF;
+  uint8_t mode = state_.broadcastMode;
+  transactTo(c.server, kFnSetBroadcastMode, std::span<const uint8_t>(&mode, 1));
+  save();
+  return true;
 }
 
 uint8_t Shell::attach(std::string_view name, const ipx::Address& server, uint8_t& completion) {

@@ -87,7 +87,10 @@ class Shell {
   std::optional<std::string> volumeDirectory(std::string_view serverName, std::string_view volume);
 
   // One request of the shell protocol to connection `id` (retransmitted up to four
-  // times). Returns the reply frame, or nothing when the server did not answer.
+  // times). Returns the reply frame, or nothing when the server did not answer. When the
+  // server answers that it does not know the station (it restarted), the connection is
+  // attached afresh under the same id (without login, with the broadcast mode) and the
+  // request is sent once more.
   std::optional<Frame> transact(uint8_t id, uint8_t function, std::span<const uint8_t> payload);
 
   // The UDP port the station's node had, for the next program run.
@@ -99,6 +102,8 @@ class Shell {
  private:
   std::optional<Frame> transactTo(const ipx::Address& server, uint8_t function,
                                   std::span<const uint8_t> payload);
+  // Attaches connection `id` again to its server: a new connection number, no login.
+  bool reattach(uint8_t id);
   uint8_t forward(uint8_t function, std::span<const uint8_t> request, std::span<uint8_t> reply);
   void save();
 
