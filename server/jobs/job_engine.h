@@ -76,8 +76,8 @@ class JobEngine {
   void takeJobFile(const std::string& name);
   // Takes every file of the spool (at start, and when events were lost).
   void scanSpool();
-  // Completes calls whose time is over, starts waiting jobs on free lines, runs print
-  // requests.
+  // Reads the settings anew, completes calls whose time is over, starts waiting jobs on
+  // free lines, runs print requests.
   void tick();
   // The next moment something is due (a call ends or a job may go); 0 when nothing waits.
   int64_t nextDue();

@@ -36,6 +36,7 @@ std::string clockText(int64_t moment) {
 }  // namespace
 
 void JobEngine::tick() {
+  settings_ = loadJobSettings(store_);  // changed settings apply from the next call on
   int64_t now = hooks_.now();
   for (const QueuedJob& job : sendingJobs(store_))
     if (job.ends <= now) completeCall(job);

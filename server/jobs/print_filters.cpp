@@ -108,11 +108,17 @@ FilterResult runFilter(FilterKind kind, const std::filesystem::path& fax,
   }
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
+  // Each file appears complete under its name: it is written beside it, then renamed.
   auto write = [&](const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) result.error = "cannot write " + file.string();
-    else result.files.push_back(file);
+    std::filesystem::path part = file.string() + "~";
+    {
+      std::ofstream out(part, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (!out.flush()) result.error = "cannot write " + file.string();
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec && result.error.empty()) result.error = "cannot write " + file.string();
+    if (result.error.empty()) result.files.push_back(file);
   };
   if (kind == FilterKind::Pdf) {
     write(outDir / (base + ".PDF"), pdfDocument(pages));

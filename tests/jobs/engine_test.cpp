@@ -135,7 +135,6 @@ TEST_F(EngineTest, ReceivedFaxIsAssignedByTheCsidRule) {
 
 TEST_F(EngineTest, BusyNumberIsRedialedThenFails) {
   setting("busy", "0190*");
-  engine_->start();
   engine_->takeJobFile(writeJob("@@NUMMER 0190 12345@@\r\n@@MELDUNG 1@@\r\nText\r\n"));
   engine_->tick();
   now_ += 2;
@@ -163,7 +162,6 @@ TEST_F(EngineTest, BusyNumberIsRedialedThenFails) {
 TEST_F(EngineTest, NoRedialMeansOneAttempt) {
   setting("no_answer", "*9999");
   setting("line_error", "555*");
-  engine_->start();
   engine_->takeJobFile(writeJob("@@NUMMER 0800 9999@@\r\n@@WIEDERHOLUNG 0@@\r\nText\r\n"));
   engine_->takeJobFile(writeJob("@@NUMMER 555 1@@\r\n@@WIEDERHOLUNG 0@@\r\n@@MELDUNG 2@@\r\nText\r\n"));
   runFor(60);
@@ -181,7 +179,6 @@ TEST_F(EngineTest, NoRedialMeansOneAttempt) {
 TEST_F(EngineTest, ScheduledAndCostOptimisedJobsWaitForTheirTime) {
   setting("cheap_start", "18:00");
   setting("cheap_end", "07:00");
-  engine_->start();
   std::time_t t = static_cast<std::time_t>(now_ + 3600);
   std::tm local{};
   localtime_r(&t, &local);
