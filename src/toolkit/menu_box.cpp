@@ -71,7 +71,7 @@ TMenuItem* TMenuBox::CurrentItem() const {
 }
 
 int TMenuBox::PageRows() const {
-  return std::min(count_, kMaxMenuRows);
+  return std::min<int>(count_, kMaxMenuRows);
 }
 
 int TMenuBox::IndexAtRow(int row) const {
