@@ -1,6 +1,7 @@
 #include "server/jobs/job_service.h"
 
 #include <ctime>
+#include <utility>
 
 #include "server/core/connections.h"
 
@@ -33,10 +34,28 @@ std::unique_ptr<JobService> JobService::create(server::ServerContext& context, s
 
 void JobService::takeArrived() {
   bool overflow = false;
-  for (const std::string& name : watch_->take(overflow)) engine_->takeJobFile(name);
-  if (overflow) engine_->scanSpool();
+  std::vector<std::string> names = watch_->take(overflow);
+  guarded([&] {
+    for (const std::string& name : names) engine_->takeJobFile(name);
+    if (overflow) engine_->scanSpool();
+  });
 }
 
-void JobService::tick() { engine_->tick(); }
+void JobService::tick() {
+  guarded([&] {
+    if (std::exchange(rescan_, false)) engine_->scanSpool();
+    engine_->tick();
+  });
+}
+
+void JobService::guarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const server::StoreError& e) {
+    // What was being done stays where it is: the spool is scanned again next round.
+    rescan_ = true;
+    context_.log(std::string("job engine: ") + e.what());
+  }
+}
 
 }  // namespace lx::jobs

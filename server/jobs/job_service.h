@@ -3,6 +3,7 @@
 // connections, and the spool watch whose events it takes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,11 +28,14 @@ class JobService {
 
  private:
   explicit JobService(server::ServerContext& context);
+  // Runs `work`; a failure of the store is logged, not passed to the server's loop.
+  void guarded(const std::function<void()>& work);
 
   server::ServerContext& context_;
   faxapi::BinderyDirectory directory_;
   std::unique_ptr<JobEngine> engine_;
   std::optional<SpoolWatch> watch_;
+  bool rescan_ = false;
 };
 
 }  // namespace lx::jobs

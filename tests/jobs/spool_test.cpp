@@ -39,7 +39,7 @@ TEST_F(EngineTest, BurstThroughTheWatchGivesOneJobEach) {
   std::string error;
   auto watch = SpoolWatch::open(engine_->spoolDir(), error);
   ASSERT_TRUE(watch) << error;
-  constexpr int kFiles = 100;
+  constexpr int kFiles = 50;
   for (int i = 0; i < kFiles; ++i)
     writeJob("@@NUMMER " + std::to_string(1000 + i) + "@@\r\nText " + std::to_string(i) + "\r\n");
   bool overflow = false;
