@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
+#include "shared/cp437.h"
 
 namespace lx::dos {
 
@@ -20,13 +24,58 @@ constexpr uint16_t kMaxTransfer = 0xFFFF;
 constexpr uint16_t kConsoleInfo = 0x80D3;  // CON: device, console in/out, binary-safe
 constexpr uint16_t kNullInfo = kDevIsDevice | kDevNull | 0x8000;
 
+// A terminal or a pipe shows text to a person (or a program that expects what a terminal
+// shows); a regular file or a device other than a terminal takes the bytes themselves.
+bool takesHostText(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+  return ::isatty(fd) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
 std::shared_ptr<File> hostStream(int readFd, int writeFd, uint8_t access) {
   auto f = std::make_shared<File>();
   f->kind = File::Kind::HostStream;
   f->readFd = readFd;
   f->writeFd = writeFd;
   f->access = access;
+  f->hostText = access != kAccessRead && takesHostText(writeFd);
   return f;
+}
+
+// Bytes a terminal acts on; they pass unchanged, every other byte becomes its glyph.
+bool passesAsControl(uint8_t b) {
+  return b == '\r' || b == '\n' || b == '\b' || b == '\a' || b == '\t' || b == 0x1B || b == '\f';
+}
+
+// Writes CP437 bytes as UTF-8; the count is that of the CP437 bytes whose whole UTF-8
+// form was written.
+DosResult<uint16_t> writeHostText(int fd, std::span<const uint8_t> buf) {
+  std::string text;
+  std::vector<size_t> ends;  // end of each byte's form in `text`
+  ends.reserve(buf.size());
+  for (uint8_t b : buf) {
+    if (passesAsControl(b))
+      text += static_cast<char>(b);
+    else
+      appendUtf8(text, b);
+    ends.push_back(text.size());
+  }
+  size_t done = 0;
+  int error = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  auto count =
+      static_cast<uint16_t>(std::upper_bound(ends.begin(), ends.end(), done) - ends.begin());
+  if (count == 0 && error != 0 && error != ENOSPC && error != EDQUOT)
+    return DosResult<uint16_t>::fail(dosErrorFromErrno(error));
+  return count;
 }
 
 std::shared_ptr<File> nullDevice(uint8_t access) {
@@ -182,6 +231,7 @@ DosResult<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> buf) {
     if (pos < 0 || ::ftruncate(f->writeFd, pos) != 0) return R::fail(dosErrorFromErrno(errno));
     return uint16_t{0};
   }
+  if (f->hostText) return writeHostText(f->writeFd, buf.first(want));
   size_t done = 0;
   while (done < want) {
     ssize_t n = ::write(f->writeFd, buf.data() + done, want - done);

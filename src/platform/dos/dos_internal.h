@@ -35,6 +35,7 @@ struct Dos::OpenFile {
   uint8_t access = kAccessReadWrite;
   uint8_t drive = 2;
   bool written = false;
+  bool hostText = false;  // a terminal or pipe: CP437 leaves as UTF-8
   std::string hostPath;
 
   ~OpenFile() {
