@@ -31,7 +31,10 @@ std::vector<std::string> fullPage() {
   std::vector<std::string> lines;
   for (int row = 0; row < 65; ++row) {
     std::string line;
-    while (line.size() < 104) line += "Gr\x94\xe1" "e aus dem B\x81ro \xc4\xc4\xc5\xc4\xc4 ";
+    while (line.size() < 104)
+      line +=
+          "Gr\x94\xe1"
+          "e aus dem B\x81ro \xc4\xc4\xc5\xc4\xc4 ";
     lines.push_back(line.substr(0, 104));
   }
   return lines;
@@ -44,8 +47,9 @@ struct Bench {
     store = server::Store::open(dir / "lxserver.db", true);
     server::createCoreSchema(*store);
     faxapi::createSchema(*store);
-    engine = std::make_unique<jobs::JobEngine>(*store, directory, jobs::EngineConfig{"FS1", dir / "SYS"},
-                                               jobs::EngineHooks{[] { return int64_t{1766235600}; }, {}, {}});
+    engine = std::make_unique<jobs::JobEngine>(
+        *store, directory, jobs::EngineConfig{"FS1", dir / "SYS"},
+        jobs::EngineHooks{[] { return int64_t{1766235600}; }, {}, {}});
     if (!engine->start().empty()) throw std::runtime_error("engine start");
   }
   ~Bench() {
@@ -57,7 +61,8 @@ struct Bench {
   std::string job(int n) {
     char name[16];
     std::snprintf(name, sizeof name, "J%07X.JOB", n);
-    auto st = store->prepare("INSERT INTO fax_reservations (name, owner, reserved) VALUES (?1, 1, 0)");
+    auto st =
+        store->prepare("INSERT INTO fax_reservations (name, owner, reserved) VALUES (?1, 1, 0)");
     st.bind(1, std::string(name));
     st.run();
     std::ofstream(engine->spoolDir() / name, std::ios::binary)
@@ -113,7 +118,8 @@ void BM_BurstOf1000JobFiles(benchmark::State& state) {
     for (const auto& name : watch->take(overflow)) b.engine->takeJobFile(name);
     if (overflow) b.engine->scanSpool();
     state.PauseTiming();
-    if (faxapi::JournalStore(*b.store).count(api::kJobList) != 1000 || !fs::is_empty(b.engine->spoolDir()))
+    if (faxapi::JournalStore(*b.store).count(api::kJobList) != 1000 ||
+        !fs::is_empty(b.engine->spoolDir()))
       state.SkipWithError("job files lost or doubled");
     state.ResumeTiming();
   }

@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lx::jobs;
   JobParse p = parseJobFile(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (p.job.has_value() == (p.error != JobError::None) || (!p.job && p.message.empty())) std::abort();
+  if (p.job.has_value() == (p.error != JobError::None) || (!p.job && p.message.empty()))
+    std::abort();
   if (p.job) {
     const JobFile& j = *p.job;
     if (j.recipients.size() > kRecipientsMax) std::abort();

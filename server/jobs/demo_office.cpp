@@ -4,9 +4,9 @@
 // days of faxes run through the engine on a virtual clock: sent, redialled, failed,
 // refused, delivered to colleagues, received from outside, waiting and scheduled.
 #include <array>
-#include <map>
 #include <ctime>
 #include <fstream>
+#include <map>
 
 #include "platform/ipx/address.h"
 #include "server/core/accounts.h"
@@ -95,8 +95,9 @@ std::string Demo::users() {
   setExtension(*store_, "22", ids_["CLAUSEN"]);
   setExtension(*store_, "30", group);
   const std::pair<const char*, const char*> kSettings[] = {
-      {"dial_seconds", "2"}, {"page_seconds", "4"}, {"redial_interval", "60"},
-      {"redial_count", "2"}, {"busy", "*0000"}, {"no_answer", "*9999"}, {"line_error", "*6666"}};
+      {"dial_seconds", "2"},  {"page_seconds", "4"}, {"redial_interval", "60"},
+      {"redial_count", "2"},  {"busy", "*0000"},     {"no_answer", "*9999"},
+      {"line_error", "*6666"}};
   for (auto [name, value] : kSettings) storeJobSetting(*store_, name, value);
   api::DistributionRecord rule;
   rule.setCsid("+49 89 555 1");
@@ -120,7 +121,8 @@ void Demo::resources() {
         std::string("@@; Kunden Nord\r\n040 123456|Adler GmbH\r\n0421 98765|Bremer Kontor\r\n"
                     "; gesperrt: 0511 4444\r\n0451 77777|Lübecker Marzipan\r\n"_cp));
   write(sys / "LUMAREX/RESOURCE/APPEND/PREISE.TXT", "Preisliste 2027\r\nArtikel 1  12,50\r\n");
-  write(sys / "LUMAREX/RESOURCE/APPEND/AGB.TXT", std::string("Allgemeine Geschäftsbedingungen\r\n"_cp));
+  write(sys / "LUMAREX/RESOURCE/APPEND/AGB.TXT",
+        std::string("Allgemeine Geschäftsbedingungen\r\n"_cp));
 }
 
 void Demo::phoneBooks() {
@@ -139,7 +141,8 @@ void Demo::phoneBooks() {
 std::string Demo::job(uint32_t owner, const std::string& text) {
   char name[16];
   std::snprintf(name, sizeof name, "D%07X.JOB", ++files_);
-  auto st = store_->prepare("INSERT INTO fax_reservations (name, owner, reserved) VALUES (?1, ?2, ?3)");
+  auto st =
+      store_->prepare("INSERT INTO fax_reservations (name, owner, reserved) VALUES (?1, ?2, ?3)");
   st.bind(1, std::string(name)).bind(2, owner).bind(3, now_);
   st.run();
   write(engine_->spoolDir() / name, text);
@@ -149,7 +152,8 @@ std::string Demo::job(uint32_t owner, const std::string& text) {
 
 void Demo::runUntil(int64_t end) {
   engine_->tick();
-  for (int64_t due = engine_->nextDue(); due != 0 && due <= end && now_ < end; due = engine_->nextDue()) {
+  for (int64_t due = engine_->nextDue(); due != 0 && due <= end && now_ < end;
+       due = engine_->nextDue()) {
     now_ = std::max(now_ + 1, due);
     engine_->tick();
   }
@@ -172,9 +176,9 @@ std::string Demo::run() {
   phoneBooks();
   int64_t real = static_cast<int64_t>(std::time(nullptr));
   now_ = real - 2 * 86400;
-  engine_ = std::make_unique<JobEngine>(
-      *store_, *directory_, EngineConfig{*serverName, server::sysVolumePath(dir_)},
-      EngineHooks{[this] { return now_; }, {}, {}});
+  engine_ = std::make_unique<JobEngine>(*store_, *directory_,
+                                        EngineConfig{*serverName, server::sysVolumePath(dir_)},
+                                        EngineHooks{[this] { return now_; }, {}, {}});
   error = engine_->start();
   if (!error.empty()) return error;
   uint32_t adler = ids_["ADLER"], berg = ids_["BERG"], clausen = ids_["CLAUSEN"];
@@ -188,14 +192,20 @@ std::string Demo::run() {
       "└──────────┴────────┘\r\n\r\n"
       "Mit freundlichen Grüßen\r\n"_cp);
   job(adler, std::string("@@NUMMER 040 1234567@@\r\n@@REF Angebot März@@\r\n@@MELDUNG 2@@\r\n"
-             "@@ANLAGE PREISE.TXT@@\r\n@@CVP FIRMA.CVP@@\r\n"_cp) + letter);
-  job(adler, "@@NUMMER 0711 4711-21@@\r\n@@REF Preise intern@@\r\n@@MELDUNG 2@@\r\n"
-             "@@ANLAGE PREISE.TXT@@\r\n@@ANLAGE AGB.TXT@@\r\nHallo Berg,\r\nhier die neuen Preise.\r\n");
+                         "@@ANLAGE PREISE.TXT@@\r\n@@CVP FIRMA.CVP@@\r\n"_cp) +
+                 letter);
+  job(adler,
+      "@@NUMMER 0711 4711-21@@\r\n@@REF Preise intern@@\r\n@@MELDUNG 2@@\r\n"
+      "@@ANLAGE PREISE.TXT@@\r\n@@ANLAGE AGB.TXT@@\r\nHallo Berg,\r\nhier die neuen Preise.\r\n");
   job(berg, std::string("@@NUMMER 089 330000@@\r\n@@REF Reklamation@@\r\n@@WIEDERHOLUNG 0@@\r\n"
                         "@@MELDUNG 1@@\r\nSehr geehrter Herr Müller,\r\nleider ...\r\n"_cp));
-  job(berg, "@@NUMMER 0221 9999@@\r\n@@REF Zimmerreservierung@@\r\n@@MELDUNG 1@@\r\nBitte ein Zimmer.\r\n");
+  job(berg,
+      "@@NUMMER 0221 9999@@\r\n@@REF Zimmerreservierung@@\r\n@@MELDUNG 1@@\r\nBitte ein "
+      "Zimmer.\r\n");
   job(adler, "@@RND KUNDEN.RND@@\r\n@@REF Rundschreiben@@\r\n@@MELDUNG 2@@\r\n" + letter);
-  job(clausen, "@@NUMMER 0711 4711-30@@\r\n@@REF Urlaubsantrag@@\r\nAn den Verkauf:\r\nUrlaub vom 3. bis 7.\r\n");
+  job(clausen,
+      "@@NUMMER 0711 4711-30@@\r\n@@REF Urlaubsantrag@@\r\nAn den Verkauf:\r\nUrlaub vom 3. bis "
+      "7.\r\n");
   job(clausen, "@@NUMMER 040 55555@@\r\n@@TERMIN 31.02.27 10:00@@\r\nText\r\n");
   runUntil(now_ + 3600);
   IncomingFax incoming;

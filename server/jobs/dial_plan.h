@@ -12,7 +12,13 @@
 
 namespace lx::jobs {
 
-enum class DialResult : uint8_t { Reached = 0, OwnServer = 1, Busy = 2, NoAnswer = 3, LineError = 4 };
+enum class DialResult : uint8_t {
+  Reached = 0,
+  OwnServer = 1,
+  Busy = 2,
+  NoAnswer = 3,
+  LineError = 4
+};
 
 struct DialOutcome {
   DialResult result = DialResult::Reached;

@@ -86,7 +86,8 @@ uint32_t JobEngine::receive(const IncomingFax& fax, std::string& error) {
   }
   if (!fax.attachments.empty() && !writeAttachments(host, fax.attachments, now, error)) return 0;
   uint32_t owner = 0;  // nobody's: for manual distribution
-  if (fax.owner) owner = *fax.owner;
+  if (fax.owner)
+    owner = *fax.owner;
   else if (auto rule = service_.rule(fax.csid.substr(0, api::DistributionRecord::kCsidMax)))
     owner = rule->recipient();
   faxapi::JournalRow row;

@@ -64,17 +64,18 @@ class Office {
       if (!name) return "the store lacks its settings";
       server::Store* store = store_.get();
       server::Bindery* bindery = bindery_.get();
-      EngineHooks hooks{std::move(now),
-                        [store, bindery](uint32_t user, const std::string& text) {
-                          auto object = bindery->byId(user);
-                          if (!object || object->type != server::kTypeUser) return;
-                          auto st = store->prepare("INSERT INTO outbox (user_name, text) VALUES (?1, ?2)");
-                          st.bind(1, object->name).bind(2, text);
-                          st.run();
-                        },
-                        {}};
-      engine_ = std::make_unique<JobEngine>(*store_, *directory_,
-                                            EngineConfig{*name, server::sysVolumePath(dir_)}, hooks);
+      EngineHooks hooks{
+          std::move(now),
+          [store, bindery](uint32_t user, const std::string& text) {
+            auto object = bindery->byId(user);
+            if (!object || object->type != server::kTypeUser) return;
+            auto st = store->prepare("INSERT INTO outbox (user_name, text) VALUES (?1, ?2)");
+            st.bind(1, object->name).bind(2, text);
+            st.run();
+          },
+          {}};
+      engine_ = std::make_unique<JobEngine>(
+          *store_, *directory_, EngineConfig{*name, server::sysVolumePath(dir_)}, hooks);
       return engine_->start();
     } catch (const server::StoreError& e) {
       return e.what();

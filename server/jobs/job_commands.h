@@ -18,7 +18,7 @@ struct ReceiveRequest {
   std::string csid;            // the remote station
   std::string number;          // the sender's number
   int line = 1;
-  std::string extension;       // dialled extension of the own number ("" : by the rules)
+  std::string extension;  // dialled extension of the own number ("" : by the rules)
   std::vector<std::filesystem::path> attachments;
 };
 

@@ -61,7 +61,8 @@ std::optional<std::string> readPlainFile(const fs::path& file, size_t max) {
   if (fd < 0) return std::nullopt;
   struct stat info {};
   std::optional<std::string> text;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) <= max) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<size_t>(info.st_size) <= max) {
     std::string bytes(static_cast<size_t>(info.st_size), '\0');
     ssize_t n = ::read(fd, bytes.data(), bytes.size());
     if (n >= 0) {
@@ -111,7 +112,9 @@ std::string JobEngine::start() {
   return "";
 }
 
-fs::path JobEngine::spoolDir() const { return hostPath(std::string(kSpoolDir)); }
+fs::path JobEngine::spoolDir() const {
+  return hostPath(std::string(kSpoolDir));
+}
 
 std::string JobEngine::volumeForm(const std::string& relative) const {
   return config_.serverName + "\\SYS:" + relative;
@@ -209,8 +212,9 @@ bool JobEngine::resolve(Intake& in) {
   in.recipients = job.recipients;
   if (!job.broadcastList.empty()) {
     std::string name = plainFileName(job.broadcastList, kBroadcastDir, "RND");
-    auto text = name.empty() ? std::nullopt
-                             : readPlainFile(hostPath(std::string(kBroadcastDir)) / name, kJobFileMax);
+    auto text = name.empty()
+                    ? std::nullopt
+                    : readPlainFile(hostPath(std::string(kBroadcastDir)) / name, kJobFileMax);
     if (!text) return in.fail(JobError::MissingFile, "Rundsendeliste fehlt: " + job.broadcastList);
     BroadcastParse list = parseBroadcastList(*text);
     if (!list.error.empty()) return in.fail(JobError::BadNumber, list.error);
@@ -245,11 +249,12 @@ bool JobEngine::imageVisible(const std::string& faxFile, uint32_t user) {
   if (directory_.rights(user) & api::kRightConsole) return true;
   std::vector<uint32_t> owners = directory_.groupsOf(user);
   owners.push_back(user);
-  auto st = store_.prepare(
-      "SELECT kind, number FROM fax_journal WHERE kind IN (10, 11) AND deleted = 0");
+  auto st =
+      store_.prepare("SELECT kind, number FROM fax_journal WHERE kind IN (10, 11) AND deleted = 0");
   std::vector<std::pair<uint16_t, uint32_t>> rows;
   while (st.step())
-    rows.emplace_back(static_cast<uint16_t>(st.columnInt(0)), static_cast<uint32_t>(st.columnInt(1)));
+    rows.emplace_back(static_cast<uint16_t>(st.columnInt(0)),
+                      static_cast<uint32_t>(st.columnInt(1)));
   for (auto [kind, number] : rows) {
     auto row = journals_.find(kind, number);
     if (row && upper(row->entry.faxFile()) == upper(faxFile) &&
@@ -276,7 +281,8 @@ int64_t JobEngine::sendMoment(const JobFile& job, int64_t now) const {
   if (!job.costOptimised) return now;
   int minute = local.tm_hour * 60 + local.tm_min;
   int start = settings_.cheapStart, end = settings_.cheapEnd;
-  bool inside = start <= end ? (minute >= start && minute < end) : (minute >= start || minute < end);
+  bool inside =
+      start <= end ? (minute >= start && minute < end) : (minute >= start || minute < end);
   if (inside) return now;
   std::tm at = local;
   at.tm_hour = start / 60;
@@ -303,10 +309,12 @@ bool JobEngine::renderPages(Intake& in) {
   for (size_t i = 0; i < faxes; ++i) {
     std::vector<PageBitmap> pages;
     if (!in.coverText.empty()) {
-      std::map<std::string, std::string> fields = {
-          {"NUMMER", in.recipients[i].number}, {"NAME", in.recipients[i].name},
-          {"ABSENDER", sender}, {"DATUM", faxapi::journalTime(in.now)},
-          {"REF", in.job.reference}, {"SEITEN", ""}};
+      std::map<std::string, std::string> fields = {{"NUMMER", in.recipients[i].number},
+                                                   {"NAME", in.recipients[i].name},
+                                                   {"ABSENDER", sender},
+                                                   {"DATUM", faxapi::journalTime(in.now)},
+                                                   {"REF", in.job.reference},
+                                                   {"SEITEN", ""}};
       size_t coverPages = renderText(coverPageLines(in.coverText, fields)).size();
       fields["SEITEN"] = std::to_string(coverPages + body.size());
       pages = renderText(coverPageLines(in.coverText, fields));

@@ -31,7 +31,7 @@ namespace lx::jobs {
 inline constexpr uint8_t kJobFileErrorClass = 9;
 
 struct EngineConfig {
-  std::string serverName;          // prefix of the volume paths in journal entries
+  std::string serverName;           // prefix of the volume paths in journal entries
   std::filesystem::path sysVolume;  // host directory of volume SYS:
 };
 
@@ -51,8 +51,8 @@ struct IncomingAttachment {
 
 // A fax that arrives on a line.
 struct IncomingFax {
-  std::string csid;      // the remote station's identification
-  std::string number;    // the sender's number, when known
+  std::string csid;    // the remote station's identification
+  std::string number;  // the sender's number, when known
   std::string reference;
   uint8_t line = 1;
   std::vector<std::filesystem::path> pageFiles;  // existing page files, or ...

@@ -20,11 +20,16 @@ struct Keyword {
 };
 
 constexpr std::array kKeywords = {
-    Keyword{"NUMMERNLISTE ", kRecipients}, Keyword{"NUMMER ", kRecipients},
-    Keyword{"RND ", kRecipients},          Keyword{"REF ", kRef},
-    Keyword{"WIEDERHOLUNG ", kRedial},     Keyword{"OPTIMIERT", kSchedule},
-    Keyword{"TERMIN ", kSchedule},         Keyword{"MELDUNG ", kNotify},
-    Keyword{"ANLAGE ", kAttach},           Keyword{"CVP ", kCover},
+    Keyword{"NUMMERNLISTE ", kRecipients},
+    Keyword{"NUMMER ", kRecipients},
+    Keyword{"RND ", kRecipients},
+    Keyword{"REF ", kRef},
+    Keyword{"WIEDERHOLUNG ", kRedial},
+    Keyword{"OPTIMIERT", kSchedule},
+    Keyword{"TERMIN ", kSchedule},
+    Keyword{"MELDUNG ", kNotify},
+    Keyword{"ANLAGE ", kAttach},
+    Keyword{"CVP ", kCover},
     Keyword{"IMAGE ", kImage},
 };
 
@@ -34,10 +39,14 @@ std::string trimRight(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
-std::string lineText(size_t line) { return std::to_string(line); }
+std::string lineText(size_t line) {
+  return std::to_string(line);
+}
 
 // Bytes a text file of this kind never holds (tab and form feed are kept).
-bool isBinary(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\f') || c == 0x7F; }
+bool isBinary(unsigned char c) {
+  return (c < 0x20 && c != '\t' && c != '\f') || c == 0x7F;
+}
 
 class Parser {
  public:
@@ -79,8 +88,8 @@ bool Parser::nextLine(std::string_view& line) {
 
 bool Parser::recipientCount() {
   if (job_.recipients.size() <= kRecipientsMax) return true;
-  return fail(JobError::TooManyRecipients,
-              std::string("Zu viele Empfänger (höchstens "_cp) + std::to_string(kRecipientsMax) + ")");
+  return fail(JobError::TooManyRecipients, std::string("Zu viele Empfänger (höchstens "_cp) +
+                                               std::to_string(kRecipientsMax) + ")");
 }
 
 bool Parser::sendTime(std::string_view v) {
@@ -94,14 +103,13 @@ bool Parser::sendTime(std::string_view v) {
   SendTime t;
   int year = 0;
   bool ok = v.size() == 14 && v[2] == '.' && v[5] == '.' && v[8] == ' ' && v[11] == ':' &&
-            two(0, t.day) && two(3, t.month) && two(6, year) && two(9, t.hour) &&
-            two(12, t.minute);
+            two(0, t.day) && two(3, t.month) && two(6, year) && two(9, t.hour) && two(12, t.minute);
   t.year = year >= 80 ? 1900 + year : 2000 + year;
   static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
   ok = ok && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-       t.day <= kDays[static_cast<size_t>(t.month - 1)] - (t.month == 2 && !leap) &&
-       t.hour < 24 && t.minute < 60;
+       t.day <= kDays[static_cast<size_t>(t.month - 1)] - (t.month == 2 && !leap) && t.hour < 24 &&
+       t.minute < 60;
   if (!ok) return fail(JobError::BadTime, "Falscher Sendetermin: " + std::string(v));
   job_.sendTime = t;
   return true;
@@ -110,8 +118,8 @@ bool Parser::sendTime(std::string_view v) {
 bool Parser::value(const Keyword& k, std::string_view v) {
   if (k.text == "NUMMERNLISTE ") {
     if (v.size() < kListNumberWidth + 2 || v.substr(kListNumberWidth, 2) != " |")
-      return fail(JobError::BadNumber, "Zeile " + lineText(lineNumber_) +
-                                           ": Nummernliste ohne Trennzeichen \"|\"");
+      return fail(JobError::BadNumber,
+                  "Zeile " + lineText(lineNumber_) + ": Nummernliste ohne Trennzeichen \"|\"");
     std::string number = trimRight(v.substr(0, kListNumberWidth));
     if (number.empty() || !isDialNumber(number))
       return fail(JobError::BadNumber, "Falsche Nummer: " + number);
@@ -136,7 +144,8 @@ bool Parser::value(const Keyword& k, std::string_view v) {
     return true;
   }
   if (k.text == "WIEDERHOLUNG ") {
-    if (v != "0") return fail(JobError::UnknownKeyword, "Unbekannte Angabe: WIEDERHOLUNG " + std::string(v));
+    if (v != "0")
+      return fail(JobError::UnknownKeyword, "Unbekannte Angabe: WIEDERHOLUNG " + std::string(v));
     job_.redial = false;
     return true;
   }
@@ -175,9 +184,8 @@ bool Parser::header(std::string_view content) {
     if (bare ? content != k.text : !content.starts_with(k.text)) continue;
     bool repeats = k.text == "NUMMERNLISTE " || k.text == "ANLAGE ";
     if (k.rank < lastRank_ || (k.rank == lastRank_ && !(repeats && k.text == lastKeyword_)))
-      return fail(JobError::BadOrder,
-                  "Zeile " + lineText(lineNumber_) + ": Kennung an falscher Stelle: " +
-                      trimRight(k.text));
+      return fail(JobError::BadOrder, "Zeile " + lineText(lineNumber_) +
+                                          ": Kennung an falscher Stelle: " + trimRight(k.text));
     lastRank_ = k.rank;
     lastKeyword_ = k.text;
     return value(k, bare ? std::string_view{} : content.substr(k.text.size()));
@@ -197,19 +205,22 @@ bool Parser::parse() {
       line = line.substr(0, eof);  // a DOS end-of-file mark ends the text
       rest_ = {};
     }
-    if (std::any_of(line.begin(), line.end(), [](char c) { return isBinary(static_cast<unsigned char>(c)); }))
-      return fail(JobError::BinaryData, "Zeile " + lineText(lineNumber_) + std::string(": binäre Daten"_cp));
+    if (std::any_of(line.begin(), line.end(),
+                    [](char c) { return isBinary(static_cast<unsigned char>(c)); }))
+      return fail(JobError::BinaryData,
+                  "Zeile " + lineText(lineNumber_) + std::string(": binäre Daten"_cp));
     if (inHeader && line.starts_with("@@")) {
       if (line.size() < 4 || !line.ends_with("@@"))
-        return fail(JobError::BadFraming, "Zeile " + lineText(lineNumber_) + ": Kopfzeile ohne \"@@\"");
+        return fail(JobError::BadFraming,
+                    "Zeile " + lineText(lineNumber_) + ": Kopfzeile ohne \"@@\"");
       std::string_view content = line.substr(2, line.size() - 4);
       if (content.size() > kHeaderContentMax)
-        return fail(JobError::LineTooLong, "Zeile " + lineText(lineNumber_) + ": Kopfzeile zu lang");
+        return fail(JobError::LineTooLong,
+                    "Zeile " + lineText(lineNumber_) + ": Kopfzeile zu lang");
       if (!header(content)) return false;
       continue;
     }
-    if (lineNumber_ == 1)
-      return fail(JobError::NoHeader, "Auftragsdatei ohne Kopfzeilen \"@@\"");
+    if (lineNumber_ == 1) return fail(JobError::NoHeader, "Auftragsdatei ohne Kopfzeilen \"@@\"");
     inHeader = false;
     if (line.size() > kBodyLineMax)
       return fail(JobError::LineTooLong, "Zeile " + lineText(lineNumber_) + ": Zeile zu lang");
@@ -231,12 +242,11 @@ JobParse Parser::run() {
 }
 
 bool isDosPart(std::string_view part, size_t max) {
-  return !part.empty() && part.size() <= max &&
-         std::all_of(part.begin(), part.end(), [](char c) {
-           unsigned char u = static_cast<unsigned char>(c);
-           return std::isalnum(u) || c == '_' || c == '-' || c == '$' || c == '~' || c == '!' ||
-                  c == '#' || c == '&';
-         });
+  return !part.empty() && part.size() <= max && std::all_of(part.begin(), part.end(), [](char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || c == '-' || c == '$' || c == '~' || c == '!' ||
+           c == '#' || c == '&';
+  });
 }
 
 std::string upper(std::string_view text) {
@@ -248,7 +258,9 @@ std::string upper(std::string_view text) {
 
 }  // namespace
 
-JobParse parseJobFile(std::string_view bytes) { return Parser(bytes).run(); }
+JobParse parseJobFile(std::string_view bytes) {
+  return Parser(bytes).run();
+}
 
 bool isDialNumber(std::string_view number) {
   return number.size() <= kNumberMax &&
@@ -262,12 +274,14 @@ bool isDialNumber(std::string_view number) {
 std::string plainFileName(std::string_view name, std::string_view dir, std::string_view ext) {
   size_t cut = name.find_last_of("\\/:");
   std::string_view base = cut == std::string_view::npos ? name : name.substr(cut + 1);
-  std::string prefix = upper(cut == std::string_view::npos ? std::string_view{} : name.substr(0, cut));
+  std::string prefix =
+      upper(cut == std::string_view::npos ? std::string_view{} : name.substr(0, cut));
   if (prefix.find("..") != std::string::npos || name.find('/') != std::string_view::npos) return "";
   if (!prefix.empty() && !dir.empty() && !prefix.ends_with(upper(dir))) return "";
   size_t dot = base.find('.');
   std::string_view stem = base.substr(0, dot);
-  std::string_view extension = dot == std::string_view::npos ? std::string_view{} : base.substr(dot + 1);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : base.substr(dot + 1);
   if (!isDosPart(stem, 8) || (dot != std::string_view::npos && !isDosPart(extension, 3))) return "";
   if (!ext.empty() && upper(extension) != upper(ext)) return "";
   return upper(base);

@@ -13,12 +13,12 @@
 
 namespace lx::jobs {
 
-inline constexpr size_t kJobFileMax = 1 << 20;     // bytes
-inline constexpr size_t kHeaderContentMax = 80;    // between the "@@" marks
-inline constexpr size_t kBodyLineMax = 255;        // bytes of one body line
-inline constexpr size_t kRecipientsMax = 1000;     // per job, broadcast lists included
+inline constexpr size_t kJobFileMax = 1 << 20;   // bytes
+inline constexpr size_t kHeaderContentMax = 80;  // between the "@@" marks
+inline constexpr size_t kBodyLineMax = 255;      // bytes of one body line
+inline constexpr size_t kRecipientsMax = 1000;   // per job, broadcast lists included
 inline constexpr size_t kNumberMax = 40;
-inline constexpr size_t kListNumberWidth = 30;     // "NUMMERNLISTE " number field
+inline constexpr size_t kListNumberWidth = 30;  // "NUMMERNLISTE " number field
 
 struct Recipient {
   std::string number;
@@ -31,17 +31,17 @@ struct SendTime {
 };
 
 struct JobFile {
-  std::vector<Recipient> recipients;  // "NUMMER " or "NUMMERNLISTE " lines
-  std::string broadcastList;          // "RND ": replaces the recipient lines
-  std::string reference;              // "REF "
-  bool redial = true;                 // cleared by "WIEDERHOLUNG 0"
-  bool costOptimised = false;         // "OPTIMIERT"
-  std::optional<SendTime> sendTime;   // "TERMIN "
-  uint8_t notification = 0;           // "MELDUNG ": 0 none, 1 always, 2 at completion
+  std::vector<Recipient> recipients;     // "NUMMER " or "NUMMERNLISTE " lines
+  std::string broadcastList;             // "RND ": replaces the recipient lines
+  std::string reference;                 // "REF "
+  bool redial = true;                    // cleared by "WIEDERHOLUNG 0"
+  bool costOptimised = false;            // "OPTIMIERT"
+  std::optional<SendTime> sendTime;      // "TERMIN "
+  uint8_t notification = 0;              // "MELDUNG ": 0 none, 1 always, 2 at completion
   std::vector<std::string> attachments;  // "ANLAGE "
-  std::string coverPage;              // "CVP "
-  std::string image;                  // "IMAGE ": the body is an existing fax
-  std::vector<std::string> body;      // lines without CR LF
+  std::string coverPage;                 // "CVP "
+  std::string image;                     // "IMAGE ": the body is an existing fax
+  std::vector<std::string> body;         // lines without CR LF
 };
 
 // Error numbers of a job file that cannot be used (error class kJobFileErrorClass).
@@ -82,8 +82,8 @@ JobParse parseJobFile(std::string_view bytes);
 bool isDialNumber(std::string_view number);
 // The form of a file name in a job line: an 8.3 DOS name with extension `ext` (or any
 // extension when empty), optionally behind a path whose last directories are `dir`
-// (backslashes, for example "LUMAREX\RESOURCE\COVER"; empty: any path). Gives the upper-case base name,
-// or "" when the name is not of that form or climbs out with "..".
+// (backslashes, for example "LUMAREX\RESOURCE\COVER"; empty: any path). Gives the upper-case base
+// name, or "" when the name is not of that form or climbs out with "..".
 std::string plainFileName(std::string_view name, std::string_view dir, std::string_view ext);
 
 }  // namespace lx::jobs

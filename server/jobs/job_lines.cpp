@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool connects(DialResult r) { return r == DialResult::Reached || r == DialResult::OwnServer; }
+bool connects(DialResult r) {
+  return r == DialResult::Reached || r == DialResult::OwnServer;
+}
 
 uint16_t charges(int64_t seconds, int tariff) {
   int64_t minutes = (seconds + 59) / 60;
@@ -116,8 +118,8 @@ void JobEngine::completeCall(QueuedJob job) {
   if (job.notify != 0 && !message.empty()) notify(job.owner, message);
 }
 
-void JobEngine::recordOutcome(QueuedJob& job, const faxapi::JournalRow& jobRow,
-                              DialOutcome outcome, std::string& message) {
+void JobEngine::recordOutcome(QueuedJob& job, const faxapi::JournalRow& jobRow, DialOutcome outcome,
+                              std::string& message) {
   int64_t now = hooks_.now();
   bool ok = connects(outcome.result);
   bool final = ok || !job.redial || job.attempts > settings_.redialCount;
@@ -136,8 +138,8 @@ void JobEngine::recordOutcome(QueuedJob& job, const faxapi::JournalRow& jobRow,
   e.setNumber(job.number);
   e.setPages(ok ? job.pages : 0);
   e.setCsid(outcome.result == DialResult::OwnServer ? settings_.csid
-            : ok                                     ? normalNumber(job.number)
-                                                     : "");
+            : ok                                    ? normalNumber(job.number)
+                                                    : "");
   e.setAttempts(job.attempts);
   e.setFaxFile(job.faxFile);
   e.setReference(job.reference);
@@ -160,8 +162,10 @@ void JobEngine::recordOutcome(QueuedJob& job, const faxapi::JournalRow& jobRow,
   }
 
   server::Transaction tx(store_);
-  if (job.send == 0) job.send = insertJournal(store_, send);
-  else updateJournal(store_, send);
+  if (job.send == 0)
+    job.send = insertJournal(store_, send);
+  else
+    updateJournal(store_, send);
   if (final) {
     removeJournal(store_, api::kJobList, job.job);
     removeQueued(store_, job.job);
@@ -231,8 +235,8 @@ void JobEngine::adoptJobs() {
       send.faulty = true;
       send.final = true;
       send.entry.setErrorClass(kJobFileErrorClass);
-      send.entry.setErrorNumber(static_cast<uint16_t>(q.pages == 0 ? JobError::MissingFile
-                                                                    : JobError::BadNumber));
+      send.entry.setErrorNumber(
+          static_cast<uint16_t>(q.pages == 0 ? JobError::MissingFile : JobError::BadNumber));
       send.entry.setReference(q.pages == 0 ? "Fax fehlt" : "Falsche Nummer: " + q.number);
       insertJournal(store_, send);
       removeJournal(store_, api::kJobList, number);

@@ -13,13 +13,12 @@ JobService::JobService(server::ServerContext& context)
 std::unique_ptr<JobService> JobService::create(server::ServerContext& context, std::string& error) {
   std::unique_ptr<JobService> service(new JobService(context));
   server::ServerContext* ctx = &context;
-  EngineHooks hooks{
-      [] { return static_cast<int64_t>(std::time(nullptr)); },
-      [ctx](uint32_t user, const std::string& text) {
-        for (uint16_t connection : ctx->connections.connectionsOfUser(user))
-          ctx->connections.deliver(connection, text, false);
-      },
-      [ctx](const std::string& line) { ctx->log(line); }};
+  EngineHooks hooks{[] { return static_cast<int64_t>(std::time(nullptr)); },
+                    [ctx](uint32_t user, const std::string& text) {
+                      for (uint16_t connection : ctx->connections.connectionsOfUser(user))
+                        ctx->connections.deliver(connection, text, false);
+                    },
+                    [ctx](const std::string& line) { ctx->log(line); }};
   service->engine_ = std::make_unique<JobEngine>(
       context.store, service->directory_, EngineConfig{context.serverName, context.sysVolume},
       std::move(hooks));

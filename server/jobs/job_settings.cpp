@@ -67,27 +67,35 @@ bool apply(JobSettings& s, const std::string& name, const std::string& value) {
     if (v) (name == "cheap_start" ? s.cheapStart : s.cheapEnd) = *v;
     return v.has_value();
   }
-  if (name == "csid") s.csid = value.substr(0, 30);
-  else if (name == "own_number") s.ownNumber = value;
-  else if (name == "busy") s.busy = patterns(value);
-  else if (name == "no_answer") s.noAnswer = patterns(value);
-  else if (name == "line_error") s.lineError = patterns(value);
-  else if (name == "font") s.font = value;
-  else return false;
+  if (name == "csid")
+    s.csid = value.substr(0, 30);
+  else if (name == "own_number")
+    s.ownNumber = value;
+  else if (name == "busy")
+    s.busy = patterns(value);
+  else if (name == "no_answer")
+    s.noAnswer = patterns(value);
+  else if (name == "line_error")
+    s.lineError = patterns(value);
+  else if (name == "font")
+    s.font = value;
+  else
+    return false;
   return true;
 }
 
-constexpr const char* kNames[] = {"lines", "dial_seconds", "page_seconds", "redial_count",
-                                  "redial_interval", "tariff", "baud_rate", "cheap_start",
-                                  "cheap_end", "csid", "own_number", "busy", "no_answer",
-                                  "line_error", "font"};
+constexpr const char* kNames[] = {"lines",           "dial_seconds", "page_seconds", "redial_count",
+                                  "redial_interval", "tariff",       "baud_rate",    "cheap_start",
+                                  "cheap_end",       "csid",         "own_number",   "busy",
+                                  "no_answer",       "line_error",   "font"};
 
 }  // namespace
 
 JobSettings loadJobSettings(server::Store& store) {
   JobSettings s;
   for (const char* name : kNames)
-    if (auto value = server::readSetting(store, std::string("jobs.") + name)) apply(s, name, *value);
+    if (auto value = server::readSetting(store, std::string("jobs.") + name))
+      apply(s, name, *value);
   return s;
 }
 

@@ -158,8 +158,9 @@ std::optional<QueuedJob> findQueued(server::Store& store, uint32_t job) {
 }
 
 std::vector<QueuedJob> dueJobs(server::Store& store, int64_t now, size_t limit) {
-  return queued(store, "WHERE line = 0 AND not_before <= ?1 ORDER BY not_before, job LIMIT ?2",
-                [&](server::Statement& st) { st.bind(1, now).bind(2, static_cast<int64_t>(limit)); });
+  return queued(
+      store, "WHERE line = 0 AND not_before <= ?1 ORDER BY not_before, job LIMIT ?2",
+      [&](server::Statement& st) { st.bind(1, now).bind(2, static_cast<int64_t>(limit)); });
 }
 
 std::vector<QueuedJob> sendingJobs(server::Store& store) {
@@ -187,7 +188,8 @@ std::string nextFaxName(server::Store& store) {
 }
 
 void setExtension(server::Store& store, const std::string& extension, uint32_t object) {
-  auto st = store.prepare("INSERT OR REPLACE INTO jobs_extensions (extension, object) VALUES (?1, ?2)");
+  auto st =
+      store.prepare("INSERT OR REPLACE INTO jobs_extensions (extension, object) VALUES (?1, ?2)");
   st.bind(1, extension).bind(2, object);
   st.run();
 }

@@ -26,8 +26,8 @@ void updateJournal(server::Store& store, const faxapi::JournalRow& row);
 void removeJournal(server::Store& store, uint16_t kind, uint32_t number);
 
 struct QueuedJob {
-  uint32_t job = 0;    // job list entry
-  uint32_t send = 0;   // send journal entry, 0 until the first outcome
+  uint32_t job = 0;   // job list entry
+  uint32_t send = 0;  // send journal entry, 0 until the first outcome
   uint32_t owner = 0;
   std::string number;
   std::string reference;

@@ -62,7 +62,8 @@ bool writePages(const std::filesystem::path& fax, const std::vector<PageBitmap>&
     PageInfo info{static_cast<uint16_t>(i + 1), static_cast<uint16_t>(pages.size()), csid, now};
     std::vector<uint8_t> bytes = pageFileBytes(pages[i], info);
     std::ofstream out(pagePath(fax, static_cast<int>(i + 1)), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) return false;
   }
   return true;

@@ -10,7 +10,8 @@ class Reader {
   explicit Reader(std::string_view b) : b_(b) {}
   // The next header token; comments and white space are skipped.
   void skipSpace() {
-    while (at_ < b_.size() && (std::isspace(static_cast<unsigned char>(b_[at_])) || b_[at_] == '#')) {
+    while (at_ < b_.size() &&
+           (std::isspace(static_cast<unsigned char>(b_[at_])) || b_[at_] == '#')) {
       if (b_[at_] == '#')
         while (at_ < b_.size() && b_[at_] != '\n') ++at_;
       else

@@ -113,7 +113,8 @@ FilterResult runFilter(FilterKind kind, const std::filesystem::path& fax,
     std::filesystem::path part = file.string() + "~";
     {
       std::ofstream out(part, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
       if (!out.flush()) result.error = "cannot write " + file.string();
     }
     std::filesystem::rename(part, file, ec);

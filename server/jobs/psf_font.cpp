@@ -27,8 +27,10 @@ bool readTable1(const std::vector<uint8_t>& b, size_t at, size_t glyphs,
       uint16_t v = static_cast<uint16_t>(b[at] | b[at + 1] << 8);
       at += 2;
       if (v == 0xFFFF) break;
-      if (v == 0xFFFE) sequence = true;
-      else if (!sequence) map.emplace(v, g);
+      if (v == 0xFFFE)
+        sequence = true;
+      else if (!sequence)
+        map.emplace(v, g);
     }
   }
   return true;
@@ -102,7 +104,8 @@ std::optional<PsfFont> PsfFont::parse(const std::vector<uint8_t>& b, std::string
     size_t charSize = le32(b, 20);
     font.height_ = static_cast<int>(le32(b, 24));
     uint32_t width = le32(b, 28);
-    if (width == 0 || width > 8 || charSize != static_cast<size_t>(font.height_) || glyphs > 65536) {
+    if (width == 0 || width > 8 || charSize != static_cast<size_t>(font.height_) ||
+        glyphs > 65536) {
       error = "only fonts up to 8 pixels wide are used";
       return std::nullopt;
     }
@@ -116,9 +119,12 @@ std::optional<PsfFont> PsfFont::parse(const std::vector<uint8_t>& b, std::string
     error = "no PSF font with a Unicode table";
     return std::nullopt;
   }
-  font.bitmaps_.assign(b.begin() + static_cast<ptrdiff_t>(start),
-                       b.begin() + static_cast<ptrdiff_t>(start + glyphs * rowBytes * font.height_));
-  size_t fallback = map.contains(kReplacement) ? map[kReplacement] : map.contains('?') ? map['?'] : 0;
+  font.bitmaps_.assign(
+      b.begin() + static_cast<ptrdiff_t>(start),
+      b.begin() + static_cast<ptrdiff_t>(start + glyphs * rowBytes * font.height_));
+  size_t fallback = map.contains(kReplacement) ? map[kReplacement]
+                    : map.contains('?')        ? map['?']
+                                               : 0;
   for (int c = 0; c < 256; ++c) {
     char32_t cp = c == 0 ? U' ' : kCp437Glyph[static_cast<size_t>(c)];
     auto found = map.find(cp);

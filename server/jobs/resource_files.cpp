@@ -41,7 +41,8 @@ BroadcastParse parseBroadcastList(std::string_view text) {
     std::string line = trimmed(lines[i]);
     if (line.empty() || line[0] == ';') continue;
     size_t bar = line.find('|');
-    Recipient r{trimmed(line.substr(0, bar)), bar == std::string::npos ? "" : trimmed(line.substr(bar + 1))};
+    Recipient r{trimmed(line.substr(0, bar)),
+                bar == std::string::npos ? "" : trimmed(line.substr(bar + 1))};
     if (!isDialNumber(r.number)) {
       result.error = "Rundsendeliste Zeile " + std::to_string(i + 1) + ": falsche Nummer";
       return result;
@@ -63,7 +64,8 @@ std::vector<std::string> coverPageLines(std::string_view text,
   for (std::string& line : lines) {
     for (const auto& [field, value] : fields) {
       std::string mark = "@" + field + "@";
-      for (size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, at + value.size()))
+      for (size_t at = line.find(mark); at != std::string::npos;
+           at = line.find(mark, at + value.size()))
         line.replace(at, mark.size(), value);
     }
     if (line.size() > kBodyLineMax) line.resize(kBodyLineMax);

@@ -56,8 +56,8 @@ TEST_F(CommandsTest, ReceiveInjectsAFaxFromAPicture) {
   EXPECT_EQ(received[0].entry.flags(), api::kFlagAttachments);
   EXPECT_EQ(received[0].owner, 0u);
   std::string fax = received[0].entry.faxFile();
-  fs::path page = server::sysVolumePath(data()) / "LUMAREX/IN/IMG" /
-                  (fax.substr(fax.rfind('\\') + 1) + ".001");
+  fs::path page =
+      server::sysVolumePath(data()) / "LUMAREX/IN/IMG" / (fax.substr(fax.rfind('\\') + 1) + ".001");
   auto decoded = readPage(page);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->lines, 2);

@@ -25,9 +25,10 @@ void EngineTest::SetUp() {
   setting("redial_count", "2");
   engine_ = std::make_unique<JobEngine>(
       *store_, directory_, EngineConfig{"FS1", dir_.path() / "SYS"},
-      EngineHooks{[this] { return now_; },
-                  [this](uint32_t user, const std::string& text) { messages_.emplace_back(user, text); },
-                  {}});
+      EngineHooks{
+          [this] { return now_; },
+          [this](uint32_t user, const std::string& text) { messages_.emplace_back(user, text); },
+          {}});
   ASSERT_EQ(engine_->start(), "");
 }
 
@@ -42,7 +43,8 @@ std::filesystem::path EngineTest::sys(const std::string& relative) const {
 std::string EngineTest::writeJob(const std::string& text, uint32_t owner) {
   char name[16];
   std::snprintf(name, sizeof name, "J%07X.JOB", ++jobFiles_);
-  auto st = store_->prepare("INSERT INTO fax_reservations (name, owner, reserved) VALUES (?1, ?2, ?3)");
+  auto st =
+      store_->prepare("INSERT INTO fax_reservations (name, owner, reserved) VALUES (?1, ?2, ?3)");
   st.bind(1, std::string(name)).bind(2, owner).bind(3, now_);
   st.run();
   writeBytes(engine_->spoolDir() / name, text);

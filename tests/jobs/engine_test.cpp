@@ -23,8 +23,9 @@ uint32_t stamp(server::Store& store) {
 }
 
 TEST_F(EngineTest, JobFileBecomesJobThenSendJournalEntry) {
-  std::string name = writeJob("@@NUMMER 030 1234567@@\r\n@@REF Angebot@@\r\n@@MELDUNG 2@@\r\n"
-                              "Sehr geehrte Damen und Herren,\r\nanbei das Angebot.\r\n");
+  std::string name = writeJob(
+      "@@NUMMER 030 1234567@@\r\n@@REF Angebot@@\r\n@@MELDUNG 2@@\r\n"
+      "Sehr geehrte Damen und Herren,\r\nanbei das Angebot.\r\n");
   uint32_t before = stamp(*store_);
   engine_->takeJobFile(name);
   EXPECT_FALSE(fs::exists(engine_->spoolDir() / name));
@@ -73,15 +74,16 @@ TEST_F(EngineTest, JobFileBecomesJobThenSendJournalEntry) {
 TEST_F(EngineTest, OwnNumberDeliversIntoTheReceiveJournalWithAttachments) {
   setExtension(*store_, "20", kBerg);
   writeBytes(sys("LUMAREX/RESOURCE/APPEND/PREISE.TXT"), "Preisliste 2027\r\n");
-  writeBytes(sys("LUMAREX/RESOURCE/COVER/FIRMA.CVP"),
-             "@@; Firmendeckblatt\r\nTelefax an @NAME@ (@NUMMER@)\r\nvon @ABSENDER@, @SEITEN@ Seiten\r\n");
+  writeBytes(
+      sys("LUMAREX/RESOURCE/COVER/FIRMA.CVP"),
+      "@@; Firmendeckblatt\r\nTelefax an @NAME@ (@NUMMER@)\r\nvon @ABSENDER@, @SEITEN@ Seiten\r\n");
   std::string name = writeJob("@@NUMMERNLISTE " + pad30("0711 4711-20") + " |Berg@@\r\n" +
                               "@@NUMMERNLISTE " + pad30("0711 4711-99") + " |Zentrale@@\r\n" +
                               "@@ANLAGE PREISE.TXT@@\r\n@@CVP FIRMA.CVP@@\r\nHallo\r\n");
   engine_->takeJobFile(name);
   auto jobs = rows(api::kJobList);
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(jobs[0].entry.pages(), 2);  // cover page and text
+  EXPECT_EQ(jobs[0].entry.pages(), 2);                          // cover page and text
   EXPECT_NE(jobs[0].entry.faxFile(), jobs[1].entry.faxFile());  // each cover names its recipient
   runFor(30);
   auto received = rows(api::kReceiveJournal);
@@ -154,7 +156,7 @@ TEST_F(EngineTest, BusyNumberIsRedialedThenFails) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].line.sendStatus(), 2);
   EXPECT_EQ(sent[0].entry.attempts(), 3);  // the first and two redials
-  ASSERT_EQ(messages_.size(), 3u);  // every outcome
+  ASSERT_EQ(messages_.size(), 3u);         // every outcome
   EXPECT_NE(messages_[0].second.find("besetzt, neu um"), std::string::npos);
   EXPECT_EQ(messages_[2].second, "Fax an 0190 12345 fehlgeschlagen: besetzt");
 }
@@ -163,7 +165,8 @@ TEST_F(EngineTest, NoRedialMeansOneAttempt) {
   setting("no_answer", "*9999");
   setting("line_error", "555*");
   engine_->takeJobFile(writeJob("@@NUMMER 0800 9999@@\r\n@@WIEDERHOLUNG 0@@\r\nText\r\n"));
-  engine_->takeJobFile(writeJob("@@NUMMER 555 1@@\r\n@@WIEDERHOLUNG 0@@\r\n@@MELDUNG 2@@\r\nText\r\n"));
+  engine_->takeJobFile(
+      writeJob("@@NUMMER 555 1@@\r\n@@WIEDERHOLUNG 0@@\r\n@@MELDUNG 2@@\r\nText\r\n"));
   runFor(60);
   auto sent = rows(api::kSendJournal);
   ASSERT_EQ(sent.size(), 2u);
@@ -172,7 +175,7 @@ TEST_F(EngineTest, NoRedialMeansOneAttempt) {
   EXPECT_EQ(sent[0].entry.errorNumber(), 0x12);
   EXPECT_EQ(sent[1].entry.errorClass(), 2);
   EXPECT_EQ(sent[1].entry.charges(), 12);  // a line error after the connection costs
-  ASSERT_EQ(messages_.size(), 1u);  // only the job with a notification
+  ASSERT_EQ(messages_.size(), 1u);         // only the job with a notification
   EXPECT_EQ(messages_[0].second, "Fax an 555 1 fehlgeschlagen: Leitungsfehler");
 }
 
@@ -185,7 +188,8 @@ TEST_F(EngineTest, ScheduledAndCostOptimisedJobsWaitForTheirTime) {
   char when[32];
   std::snprintf(when, sizeof when, "%02d.%02d.%02d %02d:%02d", local.tm_mday, local.tm_mon + 1,
                 local.tm_year % 100, local.tm_hour, local.tm_min);
-  engine_->takeJobFile(writeJob(std::string("@@NUMMER 1@@\r\n@@TERMIN ") + when + "@@\r\nText\r\n"));
+  engine_->takeJobFile(
+      writeJob(std::string("@@NUMMER 1@@\r\n@@TERMIN ") + when + "@@\r\nText\r\n"));
   engine_->takeJobFile(writeJob("@@NUMMER 2@@\r\n@@OPTIMIERT@@\r\nText\r\n"));
   auto jobs = rows(api::kJobList);
   ASSERT_EQ(jobs.size(), 2u);
@@ -246,14 +250,15 @@ TEST_F(EngineTest, BadJobFilesEndAsFaultyEntries) {
     EXPECT_TRUE(sent[i].faulty) << i;
     EXPECT_EQ(sent[i].line.sendStatus(), 2) << i;
     EXPECT_EQ(sent[i].entry.errorClass(), kJobFileErrorClass) << i;
-    EXPECT_EQ(sent[i].entry.errorNumber(), static_cast<uint16_t>(cases[i].error)) << i << " "
-                                                                                  << sent[i].entry.reference();
+    EXPECT_EQ(sent[i].entry.errorNumber(), static_cast<uint16_t>(cases[i].error))
+        << i << " " << sent[i].entry.reference();
     EXPECT_FALSE(sent[i].entry.reference().empty());
     EXPECT_EQ(sent[i].owner, kAdler);
   }
   EXPECT_EQ(sent[cases.size()].entry.errorNumber(), static_cast<uint16_t>(JobError::NoReservation));
   EXPECT_EQ(sent[cases.size()].owner, 0u);
-  EXPECT_EQ(sent[cases.size() + 1].entry.errorNumber(), static_cast<uint16_t>(JobError::Unreadable));
+  EXPECT_EQ(sent[cases.size() + 1].entry.errorNumber(),
+            static_cast<uint16_t>(JobError::Unreadable));
   EXPECT_TRUE(rows(api::kJobList).empty());
   EXPECT_TRUE(fs::is_empty(engine_->spoolDir()));
   auto kept = readBytes(outside);

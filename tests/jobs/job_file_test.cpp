@@ -16,8 +16,8 @@ std::string pad30(std::string number) {
 }
 
 TEST(JobFileParser, EveryKeywordInOrder) {
-  std::string text = "@@NUMMERNLISTE " + pad30("0815") + " |Adler GmbH@@\r\n" +
-                     "@@NUMMERNLISTE " + pad30("+49 30 1234-5") + " |Berg@@\r\n" +
+  std::string text = "@@NUMMERNLISTE " + pad30("0815") + " |Adler GmbH@@\r\n" + "@@NUMMERNLISTE " +
+                     pad30("+49 30 1234-5") + " |Berg@@\r\n" +
                      "@@WIEDERHOLUNG 0@@\r\n@@TERMIN 24.12.26 14:45@@\r\n@@MELDUNG 1@@\r\n"
                      "@@ANLAGE PREISE.TXT@@\r\n@@ANLAGE AGB.PDF@@\r\n@@CVP FIRMA.CVP@@\r\n"
                      "Sehr geehrte Damen und Herren,\r\n\r\n" +
@@ -43,8 +43,9 @@ TEST(JobFileParser, EveryKeywordInOrder) {
 }
 
 TEST(JobFileParser, ManualSendWithBroadcastAndImage) {
-  JobParse p = parseJobFile("@@RND KUNDEN.RND@@\r\n@@REF Herr Meier@@\r\n@@OPTIMIERT@@\r\n"
-                            "@@MELDUNG 2@@\r\n@@IMAGE FS1\\SYS:LUMAREX\\IN\\IMG\\FX000001@@\r\n");
+  JobParse p = parseJobFile(
+      "@@RND KUNDEN.RND@@\r\n@@REF Herr Meier@@\r\n@@OPTIMIERT@@\r\n"
+      "@@MELDUNG 2@@\r\n@@IMAGE FS1\\SYS:LUMAREX\\IN\\IMG\\FX000001@@\r\n");
   ASSERT_TRUE(p.job) << p.message;
   EXPECT_EQ(p.job->broadcastList, "KUNDEN.RND");
   EXPECT_EQ(p.job->reference, "Herr Meier");
@@ -67,7 +68,8 @@ struct BadCase {
 
 TEST(JobFileParser, BadInputEndsAsOneError) {
   std::string many;
-  for (int i = 0; i < 10000; ++i) many += "@@NUMMERNLISTE " + pad30(std::to_string(i)) + " |X@@\r\n";
+  for (int i = 0; i < 10000; ++i)
+    many += "@@NUMMERNLISTE " + pad30(std::to_string(i)) + " |X@@\r\n";
   many += "Text\r\n";
   std::vector<BadCase> cases = {
       {"empty", "", JobError::Empty},
@@ -111,9 +113,9 @@ TEST(JobFileParser, FileNamesStayInTheirDirectory) {
   EXPECT_EQ(plainFileName("FS1\\SYS:LUMAREX\\RESOURCE\\COVER\\FIRMA.CVP",
                           "LUMAREX\\RESOURCE\\COVER", "CVP"),
             "FIRMA.CVP");
-  EXPECT_EQ(plainFileName("F:\\LUMAREX\\RESOURCE\\DATA\\FIRMA.CVP", "LUMAREX\\RESOURCE\\COVER",
-                          "CVP"),
-            "");
+  EXPECT_EQ(
+      plainFileName("F:\\LUMAREX\\RESOURCE\\DATA\\FIRMA.CVP", "LUMAREX\\RESOURCE\\COVER", "CVP"),
+      "");
   EXPECT_EQ(plainFileName("SYS:LUMAREX\\RESOURCE\\COVER\\..\\..\\X.CVP", "LUMAREX\\RESOURCE\\COVER",
                           "CVP"),
             "");

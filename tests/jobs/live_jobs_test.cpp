@@ -72,7 +72,8 @@ TEST_F(LiveJobs, FaxToOwnNumberTravelsThroughAllThreeJournals) {
   api::ReserveJobFile(path);
   std::string name(reinterpret_cast<const char*>(&path[1]), path[0]);
   ASSERT_EQ(name.rfind("FS1\\SYS:LUMAREX\\OUT\\API\\", 0), 0u) << name;
-  fs::path file = server_.sysVolume() / "LUMAREX" / "OUT" / "API" / name.substr(name.rfind('\\') + 1);
+  fs::path file =
+      server_.sysVolume() / "LUMAREX" / "OUT" / "API" / name.substr(name.rfind('\\') + 1);
   std::vector<std::string> body = {"Sehr geehrte Damen und Herren,", "",
                                    "dies ist ein Testfax an die eigene Nummer."};
   {
@@ -101,7 +102,8 @@ TEST_F(LiveJobs, FaxToOwnNumberTravelsThroughAllThreeJournals) {
   EXPECT_EQ(entry.pages(), 1);
   EXPECT_EQ(entry.csid(), "+49 711 4711 0");
   std::string fax = entry.faxFile();
-  fs::path page = server_.sysVolume() / "LUMAREX" / "IN" / "IMG" / (fax.substr(fax.rfind('\\') + 1) + ".001");
+  fs::path page =
+      server_.sysVolume() / "LUMAREX" / "IN" / "IMG" / (fax.substr(fax.rfind('\\') + 1) + ".001");
   auto data = readPage(page);
   ASSERT_TRUE(data);
   PageBitmap expected = TextRenderer(serverFont()).render(body)[0];

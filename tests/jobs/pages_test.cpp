@@ -57,8 +57,10 @@ TEST(TextPages, LayoutOfRowsColumnsTabsAndPageBreaks) {
   int ink = 0;
   for (int y = 0; y < 16; ++y) ink += __builtin_popcount(glyph[y]);
   EXPECT_EQ(blackPixels(pages[0]), 2 * ink);
-  EXPECT_NE(pages[0][kTopMargin + 5][kLeftMargin / 8] & pages[0][kTopMargin + 5][kLeftMargin / 8 + 1],
-            0xFF) << "the cell is inked";
+  EXPECT_NE(
+      pages[0][kTopMargin + 5][kLeftMargin / 8] & pages[0][kTopMargin + 5][kLeftMargin / 8 + 1],
+      0xFF)
+      << "the cell is inked";
   EXPECT_EQ(renderer.render(std::vector<std::string>(66, "x")).size(), 2u);
   EXPECT_EQ(renderer.render({"eins\fzwei"}).size(), 2u);
   EXPECT_EQ(blackPixels(renderer.render({"\tA"})[0]), 2 * ink);

@@ -30,7 +30,9 @@ const PsfFont& serverFont() {
   return *font;
 }
 
-bool runCommand(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool runCommand(const std::string& command) {
+  return std::system(command.c_str()) == 0;
+}
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -64,7 +66,8 @@ std::optional<PageBitmap> readPbm(const std::filesystem::path& file, int scale) 
   if (b.size() < at + rowBytes * static_cast<size_t>(height)) return std::nullopt;
   PageBitmap page;
   auto pixel = [&](int x, int y) {
-    return (b[at + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / 8)] >> (7 - x % 8)) & 1;
+    return (b[at + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / 8)] >> (7 - x % 8)) &
+           1;
   };
   for (int y = 0; y < height / scale; ++y) {
     faxpic::MhLine line;
