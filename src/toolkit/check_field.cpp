@@ -37,7 +37,7 @@ void TCheckField::Step() {
 
 void TCheckField::OnKey(EventRec& ev) {
   Word key = ev.key();
-  if (key == KSpace || key == KRet) {
+  if (key == KSpace) {
     MarkHandled(ev);
     Step();
   } else if (key == KDel) {

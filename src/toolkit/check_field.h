@@ -1,7 +1,7 @@
 // Check fields: a form field for a boolean or a small enumerated byte. A boolean shows
 // "[\xFB]" when set and "[ ]" when clear; a field of `states` values (3 ... 10) shows the
-// value's digit in the brackets. Space, Enter and a click step to the next value (after
-// the last comes 0), Del sets 0.
+// value's digit in the brackets. Space and a click step to the next value (after the
+// last comes 0), Del sets 0; Enter is left to the form (the next field).
 #pragma once
 
 #include "toolkit/form.h"
