@@ -1,0 +1,87 @@
+#include "frontend/core/front_end.h"
+
+#include <functional>
+
+#include "frontend/api/catalogue.h"
+#include "frontend/core/broadcast.h"
+#include "frontend/core/exit_handling.h"
+#include "frontend/core/main_menu.h"
+#include "frontend/core/program.h"
+#include "frontend/core/session.h"
+#include "frontend/core/settings.h"
+#include "platform/dos/dos.h"
+#include "toolkit/colours.h"
+#include "toolkit/cursor.h"
+#include "toolkit/event_queue.h"
+#include "toolkit/mouse.h"
+#include "toolkit/screen.h"
+
+namespace lx::core {
+
+namespace {
+
+int mediumInUse = kOverlayConventional;
+
+struct SavedScreenState {
+  TScreen screen;
+  uint16_t cursorPosition = 0;
+};
+
+void RestoreScreenState(const SavedScreenState& s) {
+  RestoreScreen(s.screen);
+  SetCursorPos(s.cursorPosition & 0xFF, s.cursorPosition >> 8);
+  ShowCursor();
+}
+
+void StartSequence(const ExtendedMemory& memory) {
+  DetectNetWareShell();
+  DetermineProgramDirectory();
+  CheckDosVersion();
+  StartMouse();
+  StartSettings();
+  ConnectCurrentServer();
+  LoadOrSave(settings(), kLoad);
+  ResidentQuestion();
+  Apply(settings());
+  ShowStartScreen();
+  mediumInUse = OverlayMedium(settings().memoryUse(), memory.emsFree, memory.xmsFree);
+}
+
+}  // namespace
+
+int OverlayMediumInUse() { return mediumInUse; }
+
+int RunFrontEnd(const ExtendedMemory& memory) {
+  StartErrorHandling();
+  if (!overlayFile().Start(dos::machineDos().programPath())) {
+    WriteOverlayGiveUp();
+    RestoreBreakState();
+    return 0;
+  }
+  InitScreen();
+  InitMouse();
+  SavedScreenState saved;
+  SaveScreen(saved.screen);
+  int code = 0;
+  std::function<void()> previous = IdleHook;  // the idle slot keeps what was there
+  try {
+    InstallDispatcher();
+    IdleHook = [previous] {
+      PollBroadcasts();
+      if (previous) previous();
+    };
+    StartSequence(memory);
+    MainMenuSession();
+  } catch (const ProgramEnd& end) {
+    code = ExitProcedure(end);
+  }
+  IdleHook = previous;
+  StopMouse();
+  RestoreScreenState(saved);
+  DoneScreen();
+  RestoreBreakState();
+  overlayFile().Close();
+  return code;
+}
+
+}  // namespace lx::core

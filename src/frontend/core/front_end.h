@@ -1,0 +1,24 @@
+// The whole run of the front end on the PC model: the error handling and overlay start,
+// the toolkit, the start order (program directory, DOS version, mouse, settings,
+// connect, settings file, resident question, colours, start screen, overlay placement),
+// one main menu session, and the exit procedure on every way out.
+#pragma once
+
+#include <cstdint>
+
+namespace lx::core {
+
+// Free EMS and XMS bytes of the machine (the memory stand-ins' figures; 0 without them).
+struct ExtendedMemory {
+  uint32_t emsFree = 0;
+  uint32_t xmsFree = 0;
+};
+
+// Runs the front end; the machine, the DOS services and the network station must be set
+// up. Returns the exit code (0 on every orderly end).
+int RunFrontEnd(const ExtendedMemory& memory = {});
+
+// The medium the overlay buffer went to in the last run.
+int OverlayMediumInUse();
+
+}  // namespace lx::core
