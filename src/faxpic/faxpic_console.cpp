@@ -1,17 +1,12 @@
 #include "faxpic/faxpic_console.h"
 
-#include <algorithm>
-#include <span>
 #include <string>
 
-#include "platform/dos/dos.h"
-#include "shared/cp437.h"
+#include "platform/dos/command_line.h"
 
 namespace lx::faxpic {
 
 namespace {
-
-constexpr uint16_t kStdOut = 1;
 
 constexpr std::string_view kErrorsLabel = "Errors\xFA: ";
 constexpr std::string_view kLinesLabel = "Line\xFA\xFA\xFA: ";
@@ -22,33 +17,10 @@ const std::string kToCounterColumn = "\r\x1B[" + std::to_string(kLinesLabel.size
 
 }  // namespace
 
-FaxpicConsole::FaxpicConsole(dos::Dos& dos) : dos_(dos) {
-  dos::DosResult<uint16_t> info = dos.deviceInfo(kStdOut);
-  terminal_ = info.ok() && (info.value & dos::kDevIsDevice) && (info.value & dos::kDevConsoleOut);
-}
+FaxpicConsole::FaxpicConsole() : terminal_(dos::isConsole(dos::kStdOut)) {}
 
-// The console shows UTF-8 (control bytes pass as they are); a redirected output
-// receives the CP437 bytes themselves.
 void FaxpicConsole::write(std::string_view text) {
-  std::string utf8;
-  if (terminal_) {
-    for (char c : text) {
-      auto b = static_cast<uint8_t>(c);
-      if (b < 0x20)
-        utf8 += c;
-      else
-        appendUtf8(utf8, b);
-    }
-    text = utf8;
-  }
-  auto bytes = std::as_bytes(std::span(text.data(), text.size()));
-  while (!bytes.empty()) {
-    auto chunk = bytes.first(std::min<size_t>(bytes.size(), 0x8000));
-    dos::DosResult<uint16_t> done =
-        dos_.write(kStdOut, {reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size()});
-    if (!done.ok() || done.value == 0) return;
-    bytes = bytes.subspan(done.value);
-  }
+  dos::writeText(dos::kStdOut, text);
 }
 
 void FaxpicConsole::startCounters() {

@@ -1,4 +1,4 @@
-// faxpic's console output through the DOS standard output handle. On the console the
+// faxpic's console output through the DOS standard output handle of the machine. On the console the
 // error and line counters are rewritten in place after every line; an output redirected
 // to a file or pipe gets plain lines only, with the final counts.
 #pragma once
@@ -6,17 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
-namespace lx::dos {
-class Dos;
-}
-
 namespace lx::faxpic {
 
 class FaxpicConsole {
  public:
-  explicit FaxpicConsole(dos::Dos& dos);
+  FaxpicConsole();
 
-  // Writes CP437 text.
+  // Writes CP437 text (the DOS layer shows it as UTF-8 on a terminal or pipe).
   void write(std::string_view text);
 
   // The two counter labels; on the console the counters then follow them in place.
@@ -26,7 +22,6 @@ class FaxpicConsole {
   void endCounters(uint64_t errors, uint64_t lines);
 
  private:
-  dos::Dos& dos_;
   bool terminal_;  // standard output is the console device
 };
 

@@ -310,8 +310,8 @@ FaxpicRun::Result collect(pid_t pid, int fd) {
 
 }  // namespace
 
-FaxpicRun::FaxpicRun() : driveC_(workstation_.path() / "C") {
-  std::filesystem::create_directories(driveC_);
+FaxpicRun::FaxpicRun() : directory_(workstation_.path() / "work") {
+  std::filesystem::create_directories(directory_);
 }
 
 FaxpicRun::Result FaxpicRun::run(const std::vector<std::string>& args, bool onTerminal) const {
@@ -335,6 +335,7 @@ FaxpicRun::Result FaxpicRun::start(const std::vector<std::string>& args, bool on
       rlimit limit{maxFileBytes, maxFileBytes};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (::chdir(directory_.c_str()) != 0) ::_exit(126);
     std::vector<char*> a = argvOf(argv), e = argvOf(env);
     ::execve(a[0], a.data(), e.data());
     ::_exit(127);

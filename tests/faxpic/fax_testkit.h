@@ -115,7 +115,8 @@ namespace lx::faxpic::testkit {
 class FaxpicRun {
  public:
   FaxpicRun();
-  const std::filesystem::path& driveC() const { return driveC_; }
+  // The host directory faxpic runs in (its current directory).
+  const std::filesystem::path& directory() const { return directory_; }
 
   struct Result {
     int exitCode = -1;
@@ -129,7 +130,7 @@ class FaxpicRun {
   Result start(const std::vector<std::string>& args, bool onTerminal, size_t maxFileBytes) const;
 
   TempDir workstation_;
-  std::filesystem::path driveC_;
+  std::filesystem::path directory_;
 };
 
 }  // namespace lx::faxpic::testkit

@@ -6,6 +6,7 @@
 
 #include "fax_testkit.h"
 #include "faxpic/page_converter.h"
+#include "shared/cp437.h"
 
 namespace lx::faxpic {
 namespace {
@@ -14,8 +15,9 @@ using namespace testkit;
 
 const std::string kBanner = "FAXPIC v1.00b\r\n(c) 1995 Lumarex\r\n\r\n";
 
+// The output as the program wrote it in CP437 (a pipe receives UTF-8).
 std::string text(const Bytes& b) {
-  return std::string(b.begin(), b.end());
+  return utf8ToCp437(std::string(b.begin(), b.end()));
 }
 
 PcxPicture readValidPcx(const std::filesystem::path& p) {
@@ -38,13 +40,15 @@ TEST(FaxpicProgram, MissingSourceCreatesNoTarget) {
   FaxpicRun::Result r = faxpic.run({"seite"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(text(r.output), kBanner + "Zieldatei \xAFSEITE.PCX\xAE kann nicht angelegt werden\r\n");
-  EXPECT_FALSE(std::filesystem::exists(faxpic.driveC() / "SEITE.PCX"));
+  EXPECT_NE(std::string(r.output.begin(), r.output.end()).find("\u00BBSEITE.PCX\u00AB"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(faxpic.directory() / "SEITE.PCX"));
 }
 
 TEST(FaxpicProgram, TargetThatCannotBeCreatedIsReported) {
   FaxpicRun faxpic;
-  writeFile(faxpic.driveC() / "FAX.001", pageFile({}));
-  std::filesystem::create_directory(faxpic.driveC() / "FAX.PCX");
+  writeFile(faxpic.directory() / "FAX.001", pageFile({}));
+  std::filesystem::create_directory(faxpic.directory() / "FAX.PCX");
   FaxpicRun::Result r = faxpic.run({"FAX"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(text(r.output), kBanner +
@@ -54,22 +58,22 @@ TEST(FaxpicProgram, TargetThatCannotBeCreatedIsReported) {
 
 TEST(FaxpicProgram, TargetNamingTheSourceLeavesTheSourceAlone) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"SEITE.PCX"}, {"fax", "C:\\FAX.001"}}) {
+       {std::vector<std::string>{"SEITE.PCX"}, {"fax", ".\\FAX.001"}}) {
     FaxpicRun faxpic;
     Bytes page = pageFile(bitBytes(kEolBits + runBits(MhColour::White, 1728) + kEolBits));
-    writeFile(faxpic.driveC() / "SEITE.PCX", page);
-    writeFile(faxpic.driveC() / "FAX.001", page);
+    writeFile(faxpic.directory() / "SEITE.PCX", page);
+    writeFile(faxpic.directory() / "FAX.001", page);
     FaxpicRun::Result r = faxpic.run(args);
     EXPECT_EQ(r.exitCode, 1) << args[0];
     EXPECT_NE(text(r.output).find("kann nicht angelegt werden"), std::string::npos);
-    EXPECT_EQ(readFile(faxpic.driveC() / "SEITE.PCX"), page);
-    EXPECT_EQ(readFile(faxpic.driveC() / "FAX.001"), page);
+    EXPECT_EQ(readFile(faxpic.directory() / "SEITE.PCX"), page);
+    EXPECT_EQ(readFile(faxpic.directory() / "FAX.001"), page);
   }
 }
 
 TEST(FaxpicProgram, FailedWritesAreReportedNotTakenForSuccess) {
   FaxpicRun faxpic;
-  writeFile(faxpic.driveC() / "FAX.001", pageFile(Bytes(20000, 0x5A)));
+  writeFile(faxpic.directory() / "FAX.001", pageFile(Bytes(20000, 0x5A)));
   FaxpicRun::Result r = faxpic.runWithFileLimit({"FAX"}, 8192);
   EXPECT_EQ(r.exitCode, 1);
   std::string out = text(r.output);
@@ -97,24 +101,24 @@ TEST(FaxpicProgram, NamesTakeTheirDefaultExtensions) {
   };
   for (const Case& c : cases) {
     FaxpicRun faxpic;
-    std::filesystem::create_directory(faxpic.driveC() / "SUB");
-    std::filesystem::create_directory(faxpic.driveC() / "SUB.DIR");
-    writeFile(faxpic.driveC() / c.source, pageFile({}));
+    std::filesystem::create_directory(faxpic.directory() / "SUB");
+    std::filesystem::create_directory(faxpic.directory() / "SUB.DIR");
+    writeFile(faxpic.directory() / c.source, pageFile({}));
     FaxpicRun::Result r = faxpic.run(c.args);
     EXPECT_EQ(r.exitCode, 0) << c.args[0];
-    EXPECT_TRUE(std::filesystem::exists(faxpic.driveC() / c.target)) << c.target;
+    EXPECT_TRUE(std::filesystem::exists(faxpic.directory() / c.target)) << c.target;
   }
 }
 
 TEST(FaxpicProgram, EmptyPageGivesOneLineAndCleanRedirectedOutput) {
   for (const Bytes& file : {pageFile({}), Bytes{}, Bytes(50, 0)}) {
     FaxpicRun faxpic;
-    writeFile(faxpic.driveC() / "FAX.001", file);
+    writeFile(faxpic.directory() / "FAX.001", file);
     FaxpicRun::Result r = faxpic.run({"FAX"});
     EXPECT_EQ(r.exitCode, 0);
     // The end-of-file line is not good and its read past the end counts as well.
     EXPECT_EQ(text(r.output), kBanner + "Errors\xFA: 2\r\nLine\xFA\xFA\xFA: 1\r\n");
-    PcxPicture pic = readValidPcx(faxpic.driveC() / "FAX.PCX");
+    PcxPicture pic = readValidPcx(faxpic.directory() / "FAX.PCX");
     EXPECT_EQ(pic.maxY, 0);
     ASSERT_EQ(pic.lines.size(), 1u);
     EXPECT_EQ(pic.lines[0], whiteLine());
@@ -123,10 +127,10 @@ TEST(FaxpicProgram, EmptyPageGivesOneLineAndCleanRedirectedOutput) {
 
 TEST(FaxpicProgram, ConsoleShowsTheCountersInPlace) {
   FaxpicRun faxpic;
-  writeFile(faxpic.driveC() / "FAX.001", pageFile(bitBytes(kEolBits + kEolBits + kEolBits)));
+  writeFile(faxpic.directory() / "FAX.001", pageFile(bitBytes(kEolBits + kEolBits + kEolBits)));
   FaxpicRun::Result r = faxpic.run({"FAX"}, true);
   EXPECT_EQ(r.exitCode, 0);
-  std::string out = text(r.output);
+  std::string out(r.output.begin(), r.output.end());
   // UTF-8 on the terminal: the filler dot is U+00B7.
   EXPECT_NE(out.find("Errors\u00B7: \r\nLine\u00B7\u00B7\u00B7: "), std::string::npos) << out;
   EXPECT_NE(out.find("\x1B[A\r\x1B[9C1\r\n\r\x1B[9C1"), std::string::npos) << out;
@@ -145,12 +149,12 @@ TEST(FaxpicProgram, NetpbmPagesRoundTripThroughTheProgram) {
     ASSERT_FALSE(page.empty());
     Bytes mh = pbmtog3(page).value_or(Bytes{});
     FaxpicRun faxpic;
-    writeFile(faxpic.driveC() / "PAGE.001", pageFile(mh));
+    writeFile(faxpic.directory() / "PAGE.001", pageFile(mh));
     FaxpicRun::Result r = faxpic.run({"page"});
     ASSERT_EQ(r.exitCode, 0);
-    Bytes pcx = readFile(faxpic.driveC() / "PAGE.PCX");
+    Bytes pcx = readFile(faxpic.directory() / "PAGE.PCX");
     EXPECT_EQ(pcx, convertPageToPcx(mh, MhSearch::Linear));
-    PcxPicture pic = readValidPcx(faxpic.driveC() / "PAGE.PCX");
+    PcxPicture pic = readValidPcx(faxpic.directory() / "PAGE.PCX");
     ASSERT_GT(pic.lines.size(), page.size());
     EXPECT_TRUE(Bitmap(pic.lines.begin() + 1,
                        pic.lines.begin() + 1 + static_cast<long>(page.size())) == page);
@@ -173,10 +177,10 @@ TEST(FaxpicProgram, DamagedPagesBecomeValidPictures) {
   inputs.push_back(pageFile({0x00, 0x11, 0x01, 0x00}));
   for (const Bytes& input : inputs) {
     FaxpicRun faxpic;
-    writeFile(faxpic.driveC() / "FAX.001", input);
+    writeFile(faxpic.directory() / "FAX.001", input);
     FaxpicRun::Result r = faxpic.run({"FAX"});
     EXPECT_EQ(r.exitCode, 0) << input.size();
-    readValidPcx(faxpic.driveC() / "FAX.PCX");
+    readValidPcx(faxpic.directory() / "FAX.PCX");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/dos/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -54,8 +55,9 @@ std::optional<std::vector<std::string>> startCommandLine(std::string_view name, 
   std::string error;
   auto ws = Workstation::open(Workstation::defaultDirectory(), &error);
   if (!ws) {
-    writeText(kStdErr,
-              std::string(name) + ": no workstation environment: " + utf8ToCp437(error) + "\r\n");
+    std::string program(name);
+    for (char& c : program) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    writeText(kStdErr, program + ": no workstation environment: " + utf8ToCp437(error) + "\r\n");
     return std::nullopt;
   }
   Dos& dos = machineDos();
