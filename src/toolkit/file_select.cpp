@@ -100,10 +100,8 @@ void TFileList::NoteDrive(uint8_t drive) {
 
 void TFileList::RestoreDirectories() {
   dos::Dos& d = dos::machineDos();
-  for (auto it = visited_.rbegin(); it != visited_.rend(); ++it) {
-    d.selectDrive(it->first);
-    d.changeDirectory(it->second.str().substr(2));
-  }
+  for (const auto& [drive, dir] : visited_) d.changeDirectory(dir);
+  if (!visited_.empty()) d.selectDrive(visited_.front().first);
 }
 
 void TFileList::Fill() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "shared/numtext.h"
 #include "shared/strings.h"
@@ -66,7 +67,11 @@ void TFormWin::Save() {
 
 TFieldRec* TFormWin::Attach(TVisual* widget, Word format, void* address, int size) {
   if (!widget) return nullptr;
-  auto rec = std::make_unique<TFieldRec>();
+  std::unique_ptr<TFieldRec> rec(new (std::nothrow) TFieldRec);
+  if (!rec) {
+    delete widget;
+    return nullptr;
+  }
   rec->Widget = widget;
   rec->Format = format;
   rec->SavedValue = TSavedValue(address, size, FormatKind(format));

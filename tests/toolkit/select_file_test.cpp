@@ -220,6 +220,13 @@ TEST_F(SelectTest, SwitchingTheDrive) {
   for (uint32_t hz : screen->toneEvents()) beeps += hz == 810;
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(std::string(CurrentDosDir()), "C:\\") << "the start drive is current again";
+  // A directory changed on another drive is put back as well.
+  TFileList again(false, "*.*", false, false);
+  screen->keys({KF4, KEnd, KRet, KRet, KESC});
+  again.RunModal();
+  EXPECT_EQ(std::string(again.CurDir), "D:\\DATEN");
+  EXPECT_EQ(dos::machineDos().currentDirectory(4).value, "");
+  EXPECT_EQ(dos::machineDos().currentDrive(), 2);
   screen->keys({KESC});
   EXPECT_FALSE(SelectDrive());
   screen->keys({KEnd, KRet});
