@@ -177,11 +177,12 @@ std::vector<uint32_t> unqueuedJobs(server::Store& store) {
 }
 
 std::string nextFaxName(server::Store& store) {
-  auto get = store.prepare("SELECT value FROM jobs_meta WHERE key = 'next_fax_file'");
-  get.step();
-  auto number = static_cast<unsigned>(get.columnInt(0));
-  get.reset();
-  store.prepare("UPDATE jobs_meta SET value = value + 1 WHERE key = 'next_fax_file'").run();
+  // One statement, so that a second process (lxserver receive) never gets the same name.
+  auto next = store.prepare(
+      "UPDATE jobs_meta SET value = value + 1 WHERE key = 'next_fax_file' RETURNING value - 1");
+  next.step();
+  auto number = static_cast<unsigned>(next.columnInt(0));
+  next.reset();
   char name[16];
   std::snprintf(name, sizeof name, "FX%06X", number & 0xFFFFFFu);
   return name;
