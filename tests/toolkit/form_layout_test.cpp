@@ -88,6 +88,22 @@ TEST_F(FormTest, LabelInFrontAndSecondLineInsideTheFrame) {
   EXPECT_GE(form.Width, 14 + 22 + 1) << "the second label line stays inside the frame";
 }
 
+TEST_F(FormTest, OverlongLabelIsCutAndStaysOnTheScreen) {
+  Str80 s;
+  Snapshot before = snapshot();
+  {
+    TFormWin form;
+    TFieldRec* f = SetLabel(std::string(200, 'L') + "\xFC" + std::string(90, 'R'),
+                            NewTextField(s, 0x8050));
+    EXPECT_EQ(f->FieldLabel.size(), 80u);
+    screen->keys({KTAB, KESC});
+    EXPECT_EQ(RunForm(form), cmCancel);
+    EXPECT_LE(form.Left + form.Width, 80);
+    EXPECT_LE(form.Top + form.Height, 25);
+  }
+  EXPECT_TRUE(snapshot() == before);
+}
+
 TEST_F(FormTest, TextFieldTakesAtMostItsWidth) {
   Str80 s;
   TFormWin form;
