@@ -58,3 +58,23 @@ void JobService::guarded(const std::function<void()>& work) {
 }
 
 }  // namespace lx::jobs
+
+namespace lx::jobs {
+
+void installJobService(server::ServerContext& context) {
+  std::string error;
+  std::shared_ptr<JobService> service = JobService::create(context, error);
+  if (!service) {
+    context.log("job engine not started: " + error);
+    return;
+  }
+  // The spool watch is read every round: a closed job file waits at most one period.
+  context.timers.every(kRoundPeriod, [service] {
+    service->takeArrived();
+    service->tick();
+  });
+  context.log("job engine: " + std::to_string(service->engine().settings().lines) +
+              " line(s), spool " + service->engine().spoolDir().string());
+}
+
+}  // namespace lx::jobs

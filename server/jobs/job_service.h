@@ -1,8 +1,9 @@
 // The job engine inside the running file server: the engine on the server's store and
 // bindery with the wall clock, notifications as broadcast messages to the user's
-// connections, and the spool watch whose events it takes.
+// connections, and the spool watch whose events it takes every round.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,12 +15,13 @@
 
 namespace lx::jobs {
 
+inline constexpr std::chrono::milliseconds kRoundPeriod{100};
+
 class JobService {
  public:
   // Starts the engine and takes what the spool holds; nothing (with `error`) on failure.
   static std::unique_ptr<JobService> create(server::ServerContext& context, std::string& error);
 
-  int fd() const { return watch_->fd(); }
   // Takes the job files the watch reports (all of the spool after lost events).
   void takeArrived();
   // Runs the engine's lines and print requests.
@@ -37,5 +39,10 @@ class JobService {
   std::optional<SpoolWatch> watch_;
   bool rescan_ = false;
 };
+
+// Starts the job service in a running server: its round among the server's timers. A
+// service that cannot start (the font missing, say) is logged; the server runs on and
+// the spool keeps its files for the next start.
+void installJobService(server::ServerContext& context);
 
 }  // namespace lx::jobs
