@@ -241,6 +241,32 @@ TEST_F(MenuBoxTest, MarksToggleSetClearAndReturnWithF10) {
   EXPECT_EQ(result, 0);
 }
 
+TEST_F(MenuBoxTest, ClicksOnTheKeyLabelsEndTheBox) {
+  auto menu = choices(3, mo_Togle);
+  ByteSet marks;
+  Word result = 0;
+  {
+    TMenuBox box(*menu, &result, &marks);
+    box.Place();
+    int labels = box.Top + box.Height - 1;
+    screen->key(KSpace);
+    click(box.Left + 3, labels);  // "F10-Ok"
+    EXPECT_EQ(box.RunModal(), cmEndModal);
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(marks.to_ulong(), 0x1u);
+  {
+    TMenuBox box(*menu, &result, &marks);
+    box.Place();
+    int labels = box.Top + box.Height - 1;
+    screen->key(KSpace);
+    click(box.Left + 12, labels);  // "ESC-Abbr."
+    EXPECT_EQ(box.RunModal(), cmCancel);
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(marks.to_ulong(), 0x1u);
+}
+
 TEST_F(MenuBoxTest, SubmenusAndProceduresKeepTheMenuOpen) {
   std::vector<Word> ran;
   GlobalCommandHandler = [&](Word cmd) { ran.push_back(cmd); };
