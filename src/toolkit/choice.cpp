@@ -20,8 +20,8 @@ String WithoutTildes(std::string_view s) {
 
 }  // namespace
 
-TChoiceField::TChoiceField(ChoiceMode mode, Word format, std::string_view title,
-                           TMenuItem* items, void* variable)
+TChoiceField::TChoiceField(ChoiceMode mode, Word format, std::string_view title, TMenuItem* items,
+                           void* variable)
     : TVisual(TRect{0, 0, std::max(FormatWidth(format), 1), 1}),
       Mode(mode),
       Kind(FormatKind(format)),
@@ -132,8 +132,8 @@ void TChoiceField::OnCommand(EventRec& ev) {
   TVisual::OnCommand(ev);
 }
 
-TFieldRec* NewChoiceFieldAt(ChoiceMode mode, void* v, int size, Word format,
-                            std::string_view title, TMenuItem* items) {
+TFieldRec* NewChoiceFieldAt(ChoiceMode mode, void* v, int size, Word format, std::string_view title,
+                            TMenuItem* items) {
   TFormWin* form = CurrentForm();
   TVarArt kind = FormatKind(format);
   bool fits = (kind == TVarArt::vByte && size == 1) || (kind == TVarArt::vWord && size == 2);

@@ -57,8 +57,8 @@ TFieldRec* NewChoiceField(T& v, Word format, std::string_view title, TMenuItem* 
 template <typename T>
 TFieldRec* NewMultiChoiceField(T& v, Word format, std::string_view title, TMenuItem* items);
 
-TFieldRec* NewChoiceFieldAt(ChoiceMode mode, void* v, int size, Word format,
-                            std::string_view title, TMenuItem* items);
+TFieldRec* NewChoiceFieldAt(ChoiceMode mode, void* v, int size, Word format, std::string_view title,
+                            TMenuItem* items);
 
 template <typename T>
 TFieldRec* NewChoiceField(T& v, Word format, std::string_view title, TMenuItem* items) {

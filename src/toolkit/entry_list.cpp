@@ -50,7 +50,9 @@ TEntryRows::TEntryRows(TEntryList& list, int width, int rows)
   OptionBits |= voSelectable | voFirstClick;
 }
 
-void TEntryRows::Paint() { list_.DrawRows(); }
+void TEntryRows::Paint() {
+  list_.DrawRows();
+}
 
 void TEntryRows::OnMouse(EventRec& ev) {
   if (ev.kind() != evMouseDown) return;
@@ -97,13 +99,23 @@ TEntryList::TEntryList(int width, int height, Word flags, int* resultVar)
 
 TEntryList::~TEntryList() = default;
 
-int TEntryList::EntryCount() { return 0; }
-void TEntryList::EntryText(int, String& s) { s.clear(); }
+int TEntryList::EntryCount() {
+  return 0;
+}
+void TEntryList::EntryText(int, String& s) {
+  s.clear();
+}
 
-void TEntryList::ItemText(int index, String& s) { EntryText(index, s); }
-int TEntryList::ItemTotal() { return EntryCount(); }
+void TEntryList::ItemText(int index, String& s) {
+  EntryText(index, s);
+}
+int TEntryList::ItemTotal() {
+  return EntryCount();
+}
 
-bool TEntryList::IsMarked(int i) { return MarkSet && MarkSet->Test(i); }
+bool TEntryList::IsMarked(int i) {
+  return MarkSet && MarkSet->Test(i);
+}
 
 void TEntryList::SetMark(int i, SetMarkeType how) {
   EnsureMarkCapacity();
@@ -119,11 +131,17 @@ void TEntryList::SetAllMarks(bool on) {
     MarkSet->ClearAll();
 }
 
-int TEntryList::MarkedCount() { return MarkSet ? std::min(MarkSet->Count(), Count()) : 0; }
+int TEntryList::MarkedCount() {
+  return MarkSet ? std::min(MarkSet->Count(), Count()) : 0;
+}
 
-Word TEntryList::CheckEntry(int i) { return i >= 1 && i <= Count() ? 0 : cmNewEntry; }
+Word TEntryList::CheckEntry(int i) {
+  return i >= 1 && i <= Count() ? 0 : cmNewEntry;
+}
 
-void TEntryList::ChooseEntry() { Finish(cmOk); }
+void TEntryList::ChooseEntry() {
+  Finish(cmOk);
+}
 void TEntryList::NewEntry() {}
 void TEntryList::DeleteEntry() {}
 

@@ -32,15 +32,16 @@ class TLineDialog : public TWin {
 
 }  // namespace
 
-bool AskLine(std::string_view title, std::string_view prompt, int width, int maxLen,
-             Word lineFlags, String& text) {
+bool AskLine(std::string_view title, std::string_view prompt, int width, int maxLen, Word lineFlags,
+             String& text) {
   maxLen = std::clamp(maxLen, 1, 255);
   String buffer = text.str().substr(0, static_cast<size_t>(maxLen));  // outlives the line
   width = std::clamp(width, 1, 70);
   int lines = prompt.empty() ? 1 : static_cast<int>(CountChar(prompt, kLineSeparator)) + 1;
   int dialogWidth = std::max(width + 4, kMinDialogWidth);
   for (int i = 1; i <= lines; ++i)
-    dialogWidth = std::max<int>(dialogWidth, static_cast<int>(VisibleLength(LineOf(prompt, i))) + 4);
+    dialogWidth =
+        std::max<int>(dialogWidth, static_cast<int>(VisibleLength(LineOf(prompt, i))) + 4);
   dialogWidth = std::min(dialogWidth, 80);
   TLineDialog dialog(dialogWidth, lines + 4);
   dialog.SetTitle(title);

@@ -15,8 +15,8 @@ inline constexpr std::string_view kNewEntryTitle = "NEUEINTRAG";
 // wide, starting with `text`; the prompt's lines ("\xFC" breaks them, the input line takes
 // the row of the last one) stand above it. True when it ended with 101 and the text,
 // trailing spaces removed, is not empty; then `text` holds it.
-bool AskLine(std::string_view title, std::string_view prompt, int width, int maxLen,
-             Word lineFlags, String& text);
+bool AskLine(std::string_view title, std::string_view prompt, int width, int maxLen, Word lineFlags,
+             String& text);
 
 // The new-entry dialog: titled `title` ("NEUEINTRAG" when empty), one line of `maxLen`
 // characters, starting empty.

@@ -8,13 +8,17 @@ namespace lx {
 
 namespace {
 
-constexpr uint8_t BitOf(int i) { return static_cast<uint8_t>(0x80u >> ((i - 1) % 8)); }
+constexpr uint8_t BitOf(int i) {
+  return static_cast<uint8_t>(0x80u >> ((i - 1) % 8));
+}
 
 }  // namespace
 
 TMarkSet::TMarkSet(int n) : n_(std::max(n, 0)), bytes_(static_cast<size_t>(n_ / 8 + 1), 0) {}
 
-void TMarkSet::ClearAll() { std::fill(bytes_.begin(), bytes_.end(), 0); }
+void TMarkSet::ClearAll() {
+  std::fill(bytes_.begin(), bytes_.end(), 0);
+}
 
 void TMarkSet::SetAll() {
   ClearAll();
@@ -27,7 +31,9 @@ void TMarkSet::Set(int i, bool on) {
   b = on ? static_cast<uint8_t>(b | BitOf(i)) : static_cast<uint8_t>(b & ~BitOf(i));
 }
 
-void TMarkSet::Toggle(int i) { Set(i, !Test(i)); }
+void TMarkSet::Toggle(int i) {
+  Set(i, !Test(i));
+}
 
 bool TMarkSet::Test(int i) const {
   return InRange(i) && (bytes_[static_cast<size_t>((i - 1) / 8)] & BitOf(i)) != 0;

@@ -138,7 +138,9 @@ void TFileList::Fill() {
   GoTo(1);
 }
 
-int TFileList::EntryCount() { return static_cast<int>(entries_.size()); }
+int TFileList::EntryCount() {
+  return static_cast<int>(entries_.size());
+}
 
 void TFileList::EntryText(int i, String& s) {
   s.clear();
@@ -191,8 +193,8 @@ void TFileList::Parameters() {
   String text = PathMode ? String() : JoinPath(CurDir, Mask);
   bool ok = PathMode ? AskLine("PFADAUSWAHL", "Bitte Pfad eingeben\xFC\xFC", kPathFieldWidth,
                                kMaxPathLen, el_Upper | el_ReplaceFirst, text)
-                     : AskLine("DATEIAUSWAHL", "Bitte Dateinamen eingeben\xFC\xFC",
-                               kPathFieldWidth, kMaxPathLen, el_Upper | el_ReplaceFirst, text);
+                     : AskLine("DATEIAUSWAHL", "Bitte Dateinamen eingeben\xFC\xFC", kPathFieldWidth,
+                               kMaxPathLen, el_Upper | el_ReplaceFirst, text);
   if (!ok) return;
   if (PathMode) {
     ChangeTo(text);

@@ -25,8 +25,7 @@ class TFieldNumLine : public TEditLine {
  public:
   TFieldNumLine(Word flags, int width, TVarArt kind, void* v, int size)
       : TEditLine(
-            flags, 0, 0, width, width,
-            [=] { return ValueToStr(Load(v, size), kind); },
+            flags, 0, 0, width, width, [=] { return ValueToStr(Load(v, size), kind); },
             [=](std::string_view text) {
               TMultiRec m = Load(v, size);
               if (ParseNumberText(text, kind, m)) std::memcpy(v, &m, static_cast<size_t>(size));
@@ -44,7 +43,9 @@ class TFieldNumLine : public TEditLine {
 
 }  // namespace
 
-TFormWin* CurrentForm() { return currentForm; }
+TFormWin* CurrentForm() {
+  return currentForm;
+}
 
 TFormWin::TFormWin() : TWin(kFormWidth, kFormHeight), PrevForm(currentForm) {
   OptionBits |= voCenterX | voCenterY;
@@ -249,8 +250,12 @@ void AddGap() {
   if (TFormWin* form = CurrentForm()) form->AddGap();
 }
 
-Word RunForm(TFormWin& form) { return form.RunModal(); }
+Word RunForm(TFormWin& form) {
+  return form.RunModal();
+}
 
-bool FormChanged(const TFormWin& form) { return form.Changed(); }
+bool FormChanged(const TFormWin& form) {
+  return form.Changed();
+}
 
 }  // namespace lx

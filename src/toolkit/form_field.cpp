@@ -61,7 +61,9 @@ void TSavedValue::Restore() const {
   if (size_ > 0) std::memcpy(address_, Copy(), static_cast<size_t>(size_));
 }
 
-String TFieldRec::LeftLabel() const { return LineOf(FieldLabel, 1); }
+String TFieldRec::LeftLabel() const {
+  return LineOf(FieldLabel, 1);
+}
 
 String TFieldRec::RightLabel() const {
   return CountChar(FieldLabel, kLineSeparator) > 0 ? LineOf(FieldLabel, 2) : String();

@@ -16,15 +16,21 @@
 
 namespace lx {
 
-constexpr TVarArt FormatKind(Word format) { return static_cast<TVarArt>(format >> 12); }
-constexpr int FormatSub(Word format) { return (format >> 8) & 0x0F; }
-constexpr int FormatWidth(Word format) { return format & 0xFF; }
+constexpr TVarArt FormatKind(Word format) {
+  return static_cast<TVarArt>(format >> 12);
+}
+constexpr int FormatSub(Word format) {
+  return (format >> 8) & 0x0F;
+}
+constexpr int FormatWidth(Word format) {
+  return format & 0xFF;
+}
 // Bytes a value of the format's kind occupies: 1 for vByte ... vChar, 2 for vWord and
 // vInteger, 4 for vLongInt and vPointer, 6 for vReal, width + 1 for vString, 0 above.
 int StorageSize(Word format);
 
 // RecFlags.
-inline constexpr Byte rf_ChoiceMark = 0x02;  // the label ends with "\xFE" instead of ":"
+inline constexpr Byte rf_ChoiceMark = 0x02;    // the label ends with "\xFE" instead of ":"
 inline constexpr Byte rf_LabelInFront = 0x08;  // the label stands right before its field
 
 inline constexpr char kLabelFiller = '\xFA';

@@ -9,7 +9,9 @@ namespace lx {
 TRecordList::TRecordList(int width, int height, Word flags, int recordSize, int* resultVar)
     : TEntryList(width, height, flags, resultVar), recordSize_(std::clamp(recordSize, 1, 256)) {}
 
-int TRecordList::EntryCount() { return static_cast<int>(table_.size()); }
+int TRecordList::EntryCount() {
+  return static_cast<int>(table_.size());
+}
 
 void TRecordList::EntryText(int i, String& s) {
   s.clear();

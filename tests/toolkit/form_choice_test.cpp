@@ -81,8 +81,7 @@ TEST_F(ChoiceTest, ListOpensNextToTheField) {
 TEST_F(ChoiceTest, MultipleChoiceShowsAllNoneOrPart) {
   Byte v = 7;
   TFormWin form;
-  TFieldRec* f =
-      SetLabel("Tage", NewMultiChoiceField(v, 0x0315, "TAGE", Colours()));
+  TFieldRec* f = SetLabel("Tage", NewMultiChoiceField(v, 0x0315, "TAGE", Colours()));
   EXPECT_EQ(shown(f), "Alle");
   v = 0;
   EXPECT_EQ(shown(f), "Keine");

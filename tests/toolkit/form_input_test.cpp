@@ -15,8 +15,8 @@
 namespace lx {
 namespace {
 
-constexpr Word kKeys[] = {KTAB,  ShiftTAB, KRet,  KDn,   KUp,   KLeft,  KRight, KHome, KEnd,
-                          KPgUp, KPgdn,    KDel,  BckSp, KIns,  KSpace, KESC,   KF10,  KF1,
+constexpr Word kKeys[] = {KTAB,  ShiftTAB, KRet,   KDn,     KUp,    KLeft,  KRight, KHome,   KEnd,
+                          KPgUp, KPgdn,    KDel,   BckSp,   KIns,   KSpace, KESC,   KF10,    KF1,
                           AltP,  AltY,     CtrlBS, CtrlF10, 0x1E61, 0x3062, 0x0231, CtrlLeft};
 
 class InputTest : public TkTest {
@@ -60,7 +60,10 @@ TEST_F(InputTest, RandomInputOnAFormAndAList) {
       TFormWin form;
       form.SetTitle("ALLES");
       SetLabel("Name", NewTextField(name, 0x801E));
-      SetLabel("Wartezeit\xFC" "Sek.", NewNumField(wait, 0x3005));
+      SetLabel(
+          "Wartezeit\xFC"
+          "Sek.",
+          NewNumField(wait, 0x3005));
       SetLabel("Farbe", NewChoiceField(colour, 0x0015, "FARBE",
                                        NewChoiceItem("Rot", 1, 0, NewChoiceItem("Blau", 2, 0))));
       SetLabel("Tage", NewMultiChoiceField(days, 0x0315, "TAGE",

@@ -49,7 +49,10 @@ TEST_F(FormTest, LabelsAndFieldsLineUp) {
   TFieldRec* n = SetLabel("Name", NewTextField(name, 0x801E));
   TFieldRec* p = SetLabel("Telefonnummer", NewTextField(phone, 0x8014));
   AddGap();
-  TFieldRec* w = SetLabel("Wartezeit\xFC" "Sek.", NewNumField(wait, 0x3005));
+  TFieldRec* w = SetLabel(
+      "Wartezeit\xFC"
+      "Sek.",
+      NewNumField(wait, 0x3005));
   ASSERT_TRUE(n && p && w);
   screen->key(KESC);
   EXPECT_EQ(RunForm(form), cmCancel);
@@ -77,7 +80,10 @@ TEST_F(FormTest, LabelsAndFieldsLineUp) {
 TEST_F(FormTest, LabelInFrontAndSecondLineInsideTheFrame) {
   Word v = 1;
   TFormWin form;
-  TFieldRec* f = SetLabel("Zeit\xFC" "Minuten bis zum Senden", NewNumField(v, 0x3004));
+  TFieldRec* f = SetLabel(
+      "Zeit\xFC"
+      "Minuten bis zum Senden",
+      NewNumField(v, 0x3004));
   f->RecFlags |= rf_LabelInFront;
   f->Widget->Left = 3;
   screen->key(KESC);
@@ -93,8 +99,8 @@ TEST_F(FormTest, OverlongLabelIsCutAndStaysOnTheScreen) {
   Snapshot before = snapshot();
   {
     TFormWin form;
-    TFieldRec* f = SetLabel(std::string(200, 'L') + "\xFC" + std::string(90, 'R'),
-                            NewTextField(s, 0x8050));
+    TFieldRec* f =
+        SetLabel(std::string(200, 'L') + "\xFC" + std::string(90, 'R'), NewTextField(s, 0x8050));
     EXPECT_EQ(f->FieldLabel.size(), 80u);
     screen->keys({KTAB, KESC});
     EXPECT_EQ(RunForm(form), cmCancel);
@@ -129,7 +135,7 @@ TEST_F(FormTest, NavigationMovesBetweenFieldsAndCommits) {
   screen->type("x");
   screen->keys({KUp, ShiftTAB});  // wraps to the last field
   screen->type("y");
-  screen->keys({KDn});       // wraps to the first
+  screen->keys({KDn});  // wraps to the first
   screen->type("z");
   screen->key(KF10);
   EXPECT_EQ(RunForm(form), cmEndModal);

@@ -227,7 +227,8 @@ TEST_F(ListTest, LargestListAndOverlongEntries) {
 
 TEST_F(ListTest, RecordListHoldsItsEntries) {
   TRecordList list(40, 8, lf_Marks, 8);
-  for (int i = 1; i <= 25; ++i) ASSERT_TRUE(list.AddText("R" + std::to_string(i), Word(i + 0x7000)));
+  for (int i = 1; i <= 25; ++i)
+    ASSERT_TRUE(list.AddText("R" + std::to_string(i), Word(i + 0x7000)));
   EXPECT_EQ(list.TableCapacity(), 30u) << "grows by 10 slots";
   EXPECT_EQ(list.Number(3), 3) << "bits 0 ... 11 of the number";
   list.AddText("LANGER TEXT", 0);

@@ -68,11 +68,21 @@ TEST_F(SelectTest, EntryTexts) {
     uint32_t size;
     const char* text;
   } cases[] = {
-      {"README.TXT", false, 5, "README   TXT      " "      5"},
-      {"NOEXT", false, 123, "NOEXT             " "    123"},
-      {"SUB", true, 0, "SUB               " "  <DIR>"},
-      {"..", true, 0, "..                " "  <DIR>"},
-      {"A.B", false, 1234567, "A        B        " "1234567"},
+      {"README.TXT", false, 5,
+       "README   TXT      "
+       "      5"},
+      {"NOEXT", false, 123,
+       "NOEXT             "
+       "    123"},
+      {"SUB", true, 0,
+       "SUB               "
+       "  <DIR>"},
+      {"..", true, 0,
+       "..                "
+       "  <DIR>"},
+      {"A.B", false, 1234567,
+       "A        B        "
+       "1234567"},
   };
   for (const Case& c : cases) {
     TFileEntry e;
