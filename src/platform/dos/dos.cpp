@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/dos/dos_internal.h"
+#include "platform/pc/machine.h"
 
 namespace lx::dos {
 
@@ -46,17 +47,20 @@ void Dos::setVolumeResolver(VolumeResolver resolver) {
 }
 
 DosResult<uint8_t> Dos::selectDrive(uint8_t drive) {
+  enterService();
   if (drive < drives_.size() && drives_[drive]) currentDrive_ = drive;
   return static_cast<uint8_t>(drives_.size());
 }
 
 DosResult<std::string> Dos::currentDirectory(uint8_t drive) const {
+  enterService();
   uint8_t d = drive == 0 ? currentDrive_ : static_cast<uint8_t>(drive - 1);
   if (d >= drives_.size() || !drives_[d]) return DosResult<std::string>::fail(kErrInvalidDrive);
   return joinComponents(currentDirs_[d]);
 }
 
 uint16_t Dos::changeDirectory(std::string_view path) {
+  enterService();
   auto loc = resolve(path);
   if (!loc) return loc.error;
   if (loc.value.drive < 0) return kErrPathNotFound;
@@ -117,6 +121,7 @@ DosResult<Dos::Location> Dos::resolve(std::string_view path, bool wildcardLast) 
 }
 
 DosResult<std::string> Dos::fullPath(std::string_view path) const {
+  enterService();
   using R = DosResult<std::string>;
   auto parsed = parseDosPath(path);
   if (!parsed) return R::fail(parsed.error);
@@ -149,6 +154,7 @@ DosResult<std::string> Dos::hostPath(std::string_view path) const {
 }
 
 uint16_t Dos::makeDirectory(std::string_view path) {
+  enterService();
   auto loc = resolve(path);
   if (!loc) return loc.error;
   if (loc.value.parts.empty() || loc.value.entry || loc.value.device != DeviceName::None)
@@ -159,6 +165,7 @@ uint16_t Dos::makeDirectory(std::string_view path) {
 }
 
 uint16_t Dos::removeDirectory(std::string_view path) {
+  enterService();
   auto loc = resolve(path);
   if (!loc) return loc.error;
   const Location& l = loc.value;
@@ -175,6 +182,7 @@ uint16_t Dos::removeDirectory(std::string_view path) {
 }
 
 uint16_t Dos::deleteFile(std::string_view path) {
+  enterService();
   auto loc = resolve(path, true);
   if (!loc) return loc.error;
   const Location& l = loc.value;
@@ -188,6 +196,7 @@ uint16_t Dos::deleteFile(std::string_view path) {
 }
 
 uint16_t Dos::rename(std::string_view from, std::string_view to) {
+  enterService();
   auto src = resolve(from, true);
   if (!src) return src.error;
   auto dst = resolve(to, true);
@@ -208,6 +217,7 @@ uint16_t Dos::rename(std::string_view from, std::string_view to) {
 }
 
 DosResult<uint8_t> Dos::getAttributes(std::string_view path) const {
+  enterService();
   auto loc = resolve(path);
   if (!loc) return DosResult<uint8_t>::fail(loc.error);
   if (loc.value.parts.empty()) return kAttrDirectory;
@@ -217,6 +227,7 @@ DosResult<uint8_t> Dos::getAttributes(std::string_view path) const {
 }
 
 uint16_t Dos::setAttributes(std::string_view path, uint8_t attr) {
+  enterService();
   if (attr & (kAttrVolume | kAttrDirectory)) return kErrAccessDenied;
   auto loc = resolve(path);
   if (!loc) return loc.error;
@@ -226,6 +237,7 @@ uint16_t Dos::setAttributes(std::string_view path, uint8_t attr) {
 }
 
 DosResult<DiskFree> Dos::diskFree(uint8_t drive) const {
+  enterService();
   uint8_t d = drive == 0 ? currentDrive_ : static_cast<uint8_t>(drive - 1);
   auto root = driveRoot(d);
   if (!root) return DosResult<DiskFree>::fail(kErrInvalidDrive);
@@ -243,12 +255,14 @@ DosResult<DiskFree> Dos::diskFree(uint8_t drive) const {
 }
 
 DosResult<bool> Dos::driveIsRemote(uint8_t drive) const {
+  enterService();
   uint8_t d = drive == 0 ? currentDrive_ : static_cast<uint8_t>(drive - 1);
   if (d >= drives_.size() || !drives_[d]) return DosResult<bool>::fail(kErrInvalidDrive);
   return drives_[d]->network();
 }
 
 DosResult<std::string> Dos::machineName() const {
+  enterService();
   if (config_.machineName.empty()) return DosResult<std::string>::fail(kErrInvalidFunction);
   return config_.machineName;
 }
@@ -260,9 +274,31 @@ std::optional<std::string> Dos::environment(std::string_view name) const {
   return std::nullopt;
 }
 
+void Dos::enterService() const {
+  if (!serviceHook_ || inServiceHook_) return;
+  inServiceHook_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{inServiceHook_};
+  serviceHook_();
+}
+
+namespace {
+
+// The programs' DOS: every service lets the machine's due interrupts in first.
+struct MachineDos {
+  MachineDos() {
+    dos.setServiceHook([] { pc::machine().host.runDue(); });
+  }
+  Dos dos;
+};
+
+}  // namespace
+
 Dos& machineDos() {
-  static Dos instance;
-  return instance;
+  static MachineDos instance;
+  return instance.dos;
 }
 
 }  // namespace lx::dos

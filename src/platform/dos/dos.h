@@ -116,6 +116,10 @@ class Dos {
   void unmapDrive(uint8_t drive);
   std::optional<DriveMapping> driveMapping(uint8_t drive) const;
   void setVolumeResolver(VolumeResolver resolver);
+  // Runs at the start of every service a program calls (not of the drive table set-up or
+  // hostPath); machineDos() lets the machine's due interrupts in there. A service the
+  // hook itself calls does not run it again.
+  void setServiceHook(std::function<void()> hook) { serviceHook_ = std::move(hook); }
 
   // Functions 19h, 0Eh (returns the number of drive letters), 47h, 3Bh.
   uint8_t currentDrive() const { return currentDrive_; }
@@ -169,8 +173,14 @@ class Dos {
   DosResult<std::string> machineName() const;
 
   // Machine clock (2Ah-2Dh; tests freeze it through clock()), settings and environment.
-  DosDate getDate() const { return clock_.date(); }
-  DosTime getTime() const { return clock_.time(); }
+  DosDate getDate() const {
+    enterService();
+    return clock_.date();
+  }
+  DosTime getTime() const {
+    enterService();
+    return clock_.time();
+  }
   MachineClock& clock() { return clock_; }
   const MachineClock& clock() const { return clock_; }
   DosVersion version() const { return {config_.versionMajor, config_.versionMinor}; }
@@ -183,6 +193,7 @@ class Dos {
   struct OpenFile;  // an open file, shared by duplicated handles
 
  private:
+  void enterService() const;
   DosResult<Location> resolve(std::string_view path, bool wildcardLast = false) const;
   DosResult<std::string> driveRoot(uint8_t drive) const;
   DosResult<uint16_t> allocateHandle(std::shared_ptr<OpenFile> file);
@@ -207,9 +218,13 @@ class Dos {
     std::vector<HostEntry> entries;
   } listing_;
   MachineClock clock_;
+  std::function<void()> serviceHook_;
+  mutable bool inServiceHook_ = false;
 };
 
-// The machine-wide instance the programs run on.
+// The machine-wide instance the programs run on. Every service first runs the PC
+// model's due timer ticks, events and input (platform/pc/host_wait.h runDue), so that a
+// program that computes without waiting still sees them.
 Dos& machineDos();
 
 }  // namespace lx::dos

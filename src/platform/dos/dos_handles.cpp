@@ -155,14 +155,17 @@ DosResult<uint16_t> Dos::createFile(std::string_view path, uint8_t attr, bool mu
 }
 
 DosResult<uint16_t> Dos::create(std::string_view path, uint8_t attr) {
+  enterService();
   return createFile(path, attr, false);
 }
 
 DosResult<uint16_t> Dos::createNew(std::string_view path, uint8_t attr) {
+  enterService();
   return createFile(path, attr, true);
 }
 
 DosResult<uint16_t> Dos::open(std::string_view path, uint8_t mode) {
+  enterService();
   using R = DosResult<uint16_t>;
   uint8_t access = mode & 0x07;
   if (access > kAccessReadWrite) return R::fail(kErrInvalidAccess);
@@ -190,6 +193,7 @@ DosResult<uint16_t> Dos::open(std::string_view path, uint8_t mode) {
 }
 
 uint16_t Dos::close(uint16_t handle) {
+  enterService();
   OpenFile* f = fileOf(handle);
   if (!f) return kErrInvalidHandle;
   if (f->kind == OpenFile::Kind::File && f->written && handles_[handle].use_count() == 1)
@@ -199,6 +203,7 @@ uint16_t Dos::close(uint16_t handle) {
 }
 
 DosResult<uint16_t> Dos::read(uint16_t handle, std::span<uint8_t> buf) {
+  enterService();
   using R = DosResult<uint16_t>;
   OpenFile* f = fileOf(handle);
   if (!f) return R::fail(kErrInvalidHandle);
@@ -218,6 +223,7 @@ DosResult<uint16_t> Dos::read(uint16_t handle, std::span<uint8_t> buf) {
 }
 
 DosResult<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> buf) {
+  enterService();
   using R = DosResult<uint16_t>;
   OpenFile* f = fileOf(handle);
   if (!f) return R::fail(kErrInvalidHandle);
@@ -244,6 +250,7 @@ DosResult<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> buf) {
 }
 
 DosResult<uint32_t> Dos::seek(uint16_t handle, int32_t offset, uint8_t origin) {
+  enterService();
   using R = DosResult<uint32_t>;
   OpenFile* f = fileOf(handle);
   if (!f) return R::fail(kErrInvalidHandle);
@@ -259,11 +266,13 @@ DosResult<uint32_t> Dos::seek(uint16_t handle, int32_t offset, uint8_t origin) {
 }
 
 DosResult<uint16_t> Dos::duplicate(uint16_t handle) {
+  enterService();
   if (!fileOf(handle)) return DosResult<uint16_t>::fail(kErrInvalidHandle);
   return allocateHandle(handles_[handle]);
 }
 
 uint16_t Dos::forceDuplicate(uint16_t handle, uint16_t target) {
+  enterService();
   if (!fileOf(handle) || target >= handles_.size()) return kErrInvalidHandle;
   if (handle == target) return kErrNone;
   if (fileOf(target)) close(target);
@@ -272,6 +281,7 @@ uint16_t Dos::forceDuplicate(uint16_t handle, uint16_t target) {
 }
 
 DosResult<uint16_t> Dos::deviceInfo(uint16_t handle) const {
+  enterService();
   OpenFile* f = fileOf(handle);
   if (!f) return DosResult<uint16_t>::fail(kErrInvalidHandle);
   if (f->kind == OpenFile::Kind::Null) return kNullInfo;
@@ -284,6 +294,7 @@ DosResult<uint16_t> Dos::deviceInfo(uint16_t handle) const {
 }
 
 DosResult<PackedStamp> Dos::fileStamp(uint16_t handle) const {
+  enterService();
   OpenFile* f = fileOf(handle);
   if (!f) return DosResult<PackedStamp>::fail(kErrInvalidHandle);
   if (f->kind != OpenFile::Kind::File) {
@@ -295,6 +306,7 @@ DosResult<PackedStamp> Dos::fileStamp(uint16_t handle) const {
 }
 
 uint16_t Dos::setFileStamp(uint16_t handle, PackedStamp stamp) {
+  enterService();
   OpenFile* f = fileOf(handle);
   if (!f) return kErrInvalidHandle;
   if (f->kind != OpenFile::Kind::File) return kErrNone;
@@ -304,6 +316,7 @@ uint16_t Dos::setFileStamp(uint16_t handle, PackedStamp stamp) {
 }
 
 DosResult<uint32_t> Dos::fileSize(uint16_t handle) const {
+  enterService();
   OpenFile* f = fileOf(handle);
   if (!f) return DosResult<uint32_t>::fail(kErrInvalidHandle);
   if (f->kind != OpenFile::Kind::File) return uint32_t{0};

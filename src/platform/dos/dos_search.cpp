@@ -54,6 +54,7 @@ uint32_t Dos::directoryKey(const std::string& root, const std::string& dir) {
 }
 
 uint16_t Dos::findFirst(std::string_view mask, uint8_t attr, SearchRecord& rec) {
+  enterService();
   rec = SearchRecord{};
   auto loc = resolve(mask, true);
   if (!loc) return loc.error;
@@ -70,6 +71,7 @@ uint16_t Dos::findFirst(std::string_view mask, uint8_t attr, SearchRecord& rec) 
 }
 
 uint16_t Dos::findNext(SearchRecord& rec) {
+  enterService();
   return continueSearch(rec);
 }
 
