@@ -18,6 +18,8 @@ using namespace lx::literals;
 
 namespace {
 
+constexpr int kMinListWidth = 8;
+constexpr int kMinListHeight = 3;  // frame and one row
 constexpr std::string_view kNoEntries = "Keine Einträge\xFCvorhanden"_cp;
 constexpr std::string_view kOneEntry = "Eintrag"_cp;
 constexpr std::string_view kEntries = "Einträge"_cp;
@@ -74,8 +76,9 @@ void TListFootBar::Paint() {
 // The list.
 
 TEntryList::TEntryList(int width, int height, Word flags, int* resultVar)
-    : TWin(width + ((flags & lf_Wider) ? 2 : 0), std::max(height, 3)),
-      Scroll(&count_, std::max(height, 3) - 2, 0),
+    : TWin(std::clamp(width + ((flags & lf_Wider) ? 2 : 0), kMinListWidth, kScreenColumns),
+           std::clamp(height, kMinListHeight, kScreenRows)),
+      Scroll(&count_, std::clamp(height, kMinListHeight, kScreenRows) - 2, 0),
       ListFlags(flags),
       ResultVar(resultVar) {
   OptionBits |= voCenterX | voCenterY;

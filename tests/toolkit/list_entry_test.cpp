@@ -254,6 +254,19 @@ TEST_F(ListTest, RecordListHoldsItsEntries) {
   EXPECT_EQ(list.MarkedCount(), 25);
 }
 
+TEST_F(ListTest, OversizedListFitsTheScreen) {
+  Snapshot before = snapshot();
+  {
+    TEntryList list(200, 60, lf_Wider | lf_CountLine);
+    screen->keys({KPgdn, KESC});
+    list.RunModal();
+    EXPECT_EQ(list.Width, 80);
+    EXPECT_EQ(list.Height, 25);
+    EXPECT_EQ(list.Scroll.PageSize, 23);
+  }
+  EXPECT_TRUE(snapshot() == before);
+}
+
 TEST_F(ListTest, ScreenComesBackAfterAnyInput) {
   Snapshot before = snapshot();
   {
