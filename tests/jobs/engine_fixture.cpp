@@ -14,6 +14,7 @@ std::optional<std::string> FakeDirectory::objectName(uint32_t id) {
 
 EngineTest::EngineTest() {
   store_ = server::Store::open(dir_.path() / "lxserver.db", true);
+  store_->exec("PRAGMA synchronous=OFF");  // the tests need no durability, only speed
   server::createCoreSchema(*store_);
   faxapi::createSchema(*store_);
 }

@@ -350,3 +350,20 @@ TEST_F(EngineTest, PrintRequestsRunTheirFilter) {
 
 }  // namespace
 }  // namespace lx::jobs::test
+
+namespace lx::jobs::test {
+namespace {
+
+TEST_F(EngineTest, FaxFileNamesResolveOnlyInsideTheFaxDirectories) {
+  EXPECT_EQ(engine_->hostFaxPath("FS1\\SYS:LUMAREX\\IN\\IMG\\FX00002A"),
+            sys("LUMAREX/IN/IMG/FX00002A"));
+  EXPECT_EQ(engine_->hostFaxPath("FS1\\SYS:LUMAREX\\OUT\\IMG\\fx000001"),
+            sys("LUMAREX/OUT/IMG/FX000001"));
+  for (const char* bad : {"FX000001", "FS1\\SYS:LUMAREX\\RESOURCE\\APPEND\\FX000001",
+                          "FS1\\SYS:LUMAREX\\IN\\IMG\\..\\..\\..\\..\\ETC", "/etc/passwd",
+                          "FS1\\SYS:LUMAREX\\IN\\IMG\\FX000001.001", ""})
+    EXPECT_FALSE(engine_->hostFaxPath(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace lx::jobs::test
