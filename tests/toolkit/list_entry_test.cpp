@@ -254,6 +254,22 @@ TEST_F(ListTest, RecordListHoldsItsEntries) {
   EXPECT_EQ(list.MarkedCount(), 25);
 }
 
+TEST_F(ListTest, ScrollMarkFollowsAndItsArrowsMove) {
+  CountingList list(100);
+  list.Place();
+  int x = list.Left + list.Width - 1;
+  click(x, list.Top + 8);  // the bottom arrow: Down
+  click(x, list.Top + 8);
+  screen->keys({KPgdn, KESC});
+  list.RunModal();
+  EXPECT_EQ(list.CurrentEntry(), 3 + 8);
+  EXPECT_EQ(charAt(x, list.Top + 1), 0x18);
+  EXPECT_EQ(charAt(x, list.Top + 8), 0x19);
+  bool marked = false;
+  for (int y = list.Top + 2; y < list.Top + 8; ++y) marked |= charAt(x, y) == 0xB0;
+  EXPECT_TRUE(marked) << "the marked part of the track";
+}
+
 TEST_F(ListTest, OversizedListFitsTheScreen) {
   Snapshot before = snapshot();
   {
