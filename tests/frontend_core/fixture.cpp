@@ -1,5 +1,6 @@
 #include "tests/frontend_core/fixture.h"
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -48,8 +49,16 @@ void PcFixture::writeFile(const std::string& name, const std::string& bytes) con
 void PcFixture::recordScreens() {
   IdleHook = [this] {
     std::string now = screen_->screenText();
-    if (screens_.empty() || screens_.back() != now) screens_.push_back(now);
+    if (screens_.empty() || screens_.back() != now) { screens_.push_back(now); fprintf(stderr, "%s----\n", now.c_str()); }
+    if (next_ < steps_.size() && now.find(steps_[next_].text) != std::string::npos) {
+      screen_->key(steps_[next_].key, steps_[next_].shift);
+      ++next_;
+    }
   };
+}
+
+void PcFixture::when(std::string utf8, uint16_t key, uint8_t shift) {
+  steps_.push_back({std::move(utf8), key, shift});
 }
 
 bool PcFixture::sawText(std::string_view utf8) const {

@@ -33,11 +33,22 @@ class PcFixture {
   bool sawText(std::string_view utf8) const;
   // Records the screens from now on.
   void recordScreens();
+  // Presses `key` (with `shift` flags held) once the screen shows `utf8`; the steps run in
+  // order, each after the one before.
+  void when(std::string utf8, uint16_t key, uint8_t shift = 0);
+  bool scriptDone() const { return next_ == steps_.size(); }
 
  private:
   std::filesystem::path root_;
   std::unique_ptr<headless::HeadlessPresentation> screen_;
   std::vector<std::string> screens_;
+  struct Step {
+    std::string text;
+    uint16_t key;
+    uint8_t shift;
+  };
+  std::vector<Step> steps_;
+  size_t next_ = 0;
 };
 
 }  // namespace lx::core::test

@@ -108,6 +108,7 @@ void ServerConsole() {
   CursorState cursor = SaveCursor();
   TScreen saved;
   SaveScreen(saved);
+  DrawOnScreen();
   RunConsole();
   RestoreScreen(saved);
   RestoreCursor(cursor);

@@ -62,6 +62,7 @@ int RunFrontEnd(const ExtendedMemory& memory) {
   InitMouse();
   SavedScreenState saved;
   SaveScreen(saved.screen);
+  DrawOnScreen();
   int code = 0;
   std::function<void()> previous = IdleHook;  // the idle slot keeps what was there
   try {

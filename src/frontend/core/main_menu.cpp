@@ -144,6 +144,7 @@ void MainMenuSession() {
     Word result;
     {
       MainMenuBox box(*menu);
+      box.Open();
       result = box.RunModal();
       ClearPendingEvent();
     }

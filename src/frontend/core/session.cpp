@@ -79,6 +79,7 @@ void DetectNetWareShell() {
 std::string ChooseServer(const std::vector<std::string>& names) {
   int chosen = 1;
   ServerList list(names, &chosen);
+  list.Open();
   if (list.RunModal() == cmCancel || names.empty()) return {};
   if (chosen < 1 || chosen > static_cast<int>(names.size())) return {};
   return names[static_cast<size_t>(chosen - 1)];
