@@ -65,7 +65,7 @@ TEST(PackTools, FaultsAreReportedAndEndWithZero) {
   EXPECT_NE(cut.err.find("damaged or incomplete"), std::string::npos);
 
   writeAll(ws.c() / "KEEP.DAT", "wertvoll");
-  const ToolRun same = ws.run("lxpack", "keep.dat C:\\KEEP.DAT");
+  const ToolRun same = ws.run("lxpack", "keep.dat ./KEEP.DAT");
   EXPECT_EQ(same.exitCode, 0);
   EXPECT_NE(same.err.find("are the same file"), std::string::npos);
   EXPECT_EQ(readAll(ws.c() / "KEEP.DAT"), "wertvoll");

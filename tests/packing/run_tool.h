@@ -26,7 +26,7 @@ inline void writeAll(const std::filesystem::path& p, const std::string& data) {
   std::ofstream(p, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
 }
 
-// A workstation in a temporary directory; drive C: is c().
+// A workstation in a temporary directory; the tools run in c() (their current directory).
 class Workstation {
  public:
   Workstation() {
@@ -48,8 +48,9 @@ class Workstation {
   // Runs a shell command on this workstation, output and errors captured.
   ToolRun shell(const std::string& command) const {
     const std::filesystem::path out = dir_ / "stdout", err = dir_ / "stderr";
-    const std::string cmd = "LX_WORKSTATION='" + dir_.string() + "' " + command + " >'" +
-                            out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const std::string cmd = "cd '" + c().string() + "' && LX_WORKSTATION='" + dir_.string() + "' " +
+                            command + " >'" + out.string() + "' 2>'" + err.string() +
+                            "' </dev/null";
     const int status = std::system(cmd.c_str());
     ToolRun r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

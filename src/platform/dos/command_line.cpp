@@ -50,24 +50,33 @@ HostDirectoryMap mapHostDirectory(Dos& dos, const std::string& dir) {
   return HostDirectoryMap::kDirectoryRoot;
 }
 
-std::optional<std::vector<std::string>> startCommandLine(std::string_view name, int argc,
-                                                         char** argv) {
+bool startCommandLineMachine(std::string_view name) {
   std::string error;
   auto ws = Workstation::open(Workstation::defaultDirectory(), &error);
   if (!ws) {
     std::string program(name);
     for (char& c : program) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     writeText(kStdErr, program + ": no workstation environment: " + utf8ToCp437(error) + "\r\n");
-    return std::nullopt;
+    return false;
   }
   Dos& dos = machineDos();
   ws->loadInto(dos, name);
   std::error_code ec;
   std::filesystem::path here = std::filesystem::current_path(ec);
   if (!ec) mapHostDirectory(dos, here.string());
+  return true;
+}
+
+std::vector<std::string> commandLineParameters(int argc, char** argv) {
   std::vector<std::string> params;
   for (int i = 1; i < argc; ++i) params.push_back(utf8ToCp437(argv[i]));
   return params;
+}
+
+std::optional<std::vector<std::string>> startCommandLine(std::string_view name, int argc,
+                                                         char** argv) {
+  if (!startCommandLineMachine(name)) return std::nullopt;
+  return commandLineParameters(argc, argv);
 }
 
 bool writeText(uint16_t handle, std::string_view cp437) {

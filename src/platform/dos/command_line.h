@@ -30,9 +30,12 @@ enum class HostDirectoryMap {
 HostDirectoryMap mapHostDirectory(Dos& dos, const std::string& dir);
 
 // Opens the default workstation, loads it into machineDos() for the program `name`
-// ("FAXPIC"), maps the host's current directory (mapHostDirectory) and gives the
-// parameters of argv as CP437. Nothing, with a message on standard error, when the
-// workstation cannot be opened.
+// ("FAXPIC") and maps the host's current directory (mapHostDirectory). False, with a
+// message on standard error, when the workstation cannot be opened.
+bool startCommandLineMachine(std::string_view name);
+// The parameters of argv (UTF-8) as CP437.
+std::vector<std::string> commandLineParameters(int argc, char** argv);
+// Both: the parameters once the machine runs, nothing when it could not start.
 std::optional<std::vector<std::string>> startCommandLine(std::string_view name, int argc,
                                                          char** argv);
 
