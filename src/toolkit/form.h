@@ -20,8 +20,10 @@
 // their values from before the form, Esc keeps the form open.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "toolkit/edit_line.h"
