@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shared/cp437.h"
+#include "shared/numtext.h"
 #include "tk_fixture.h"
 #include "toolkit/form.h"
 
@@ -118,6 +119,32 @@ TEST_F(FormTest, TextFieldTakesAtMostItsWidth) {
   screen->key(KF10);
   EXPECT_EQ(RunForm(form), cmEndModal);
   EXPECT_EQ(std::string(s), std::string(30, 'a'));
+}
+
+TEST_F(FormTest, NumberFieldsStoreByKind) {
+  Byte b = 7;
+  Word w = 100;
+  LongInt l = -5;
+  Real48 r = DoubleToReal48(1.5);
+  TFormWin form;
+  SetLabel("Byte", NewNumField(b, 0x0003));
+  SetLabel("Word", NewNumField(w, 0x3005));
+  SetLabel("Long", NewNumField(l, 0x500A));
+  SetLabel("Real", NewNumField(r, 0x700A));
+  screen->type("300");  // the first key replaces the shown number
+  screen->key(KTAB);
+  screen->type("65535");
+  screen->key(KTAB);
+  screen->type("-123456");
+  screen->key(KTAB);
+  screen->type("2.25");
+  screen->key(KF10);
+  EXPECT_EQ(RunForm(form), cmEndModal);
+  EXPECT_EQ(b, 30) << "digits beyond the byte's range do not parse";
+  EXPECT_EQ(w, 65535);
+  EXPECT_EQ(l, -123456);
+  EXPECT_DOUBLE_EQ(Real48ToDouble(r), 2.25);
+  EXPECT_TRUE(FormChanged(form));
 }
 
 TEST_F(FormTest, NavigationMovesBetweenFieldsAndCommits) {
