@@ -2,6 +2,7 @@
 // Left / Right moving from an open menu into the neighbour's.
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,31 @@ TEST_F(MenuBarTest, EscapeClosesTheMenuAndLeavesTheScreen) {
   EXPECT_EQ(bar->LastResult(), 0);
   desk->Paint();
   EXPECT_EQ(snapshot().cells, before.cells);
+}
+
+TEST_F(MenuBarTest, AnyInputLeavesTheScreenBelowTheBar) {
+  GlobalCommandHandler = [this](Word cmd) {
+    ran.push_back(cmd);
+    if (cmd == 508) PostCommand(cmCancel);  // Alt-X ends the desktop
+  };
+  desk->Paint();
+  Snapshot before = snapshot();
+  std::mt19937 rng(99);
+  const Word keys[] = {KLeft, KRight, KRet,   KDn,    KUp,    KESC,   KHome,
+                       KEnd,  0x2064, 0x1F73, 0x2368, 0x3166, KSpace, KTAB};
+  for (int i = 0; i < 80; ++i) {
+    if (rng() % 5 == 0)
+      click(static_cast<int>(rng() % 80), static_cast<int>(rng() % 6));
+    else
+      screen->key(keys[rng() % std::size(keys)]);
+  }
+  for (int i = 0; i < 4; ++i) screen->key(KESC);
+  for (int i = 0; i < 3; ++i) screen->key(AltX);
+  EXPECT_EQ(desk->RunModal(), cmCancel);
+  EXPECT_GE(ran.size(), 3u);  // menu items were chosen on the way
+  Snapshot after = snapshot();
+  EXPECT_TRUE(std::equal(after.cells.begin() + 160, after.cells.end(), before.cells.begin() + 160));
+  EXPECT_EQ(FrameCount(), 0);
 }
 
 }  // namespace
