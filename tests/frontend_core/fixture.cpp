@@ -1,6 +1,5 @@
 #include "tests/frontend_core/fixture.h"
 
-#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -31,6 +30,7 @@ PcFixture::PcFixture(const MachineOptions& options) {
   dos::machineDos().mapDrive(2, dos::DriveMapping::host(root_.string()));
   dos::machineDos().selectDrive(2);
   screen_ = std::make_unique<headless::HeadlessPresentation>(headless::Micros(20000));
+  ClearPendingEvent();
   program() = ProgramState{};
   program().programDir = "C:\\LUMAREX\\";
 }
@@ -49,7 +49,7 @@ void PcFixture::writeFile(const std::string& name, const std::string& bytes) con
 void PcFixture::recordScreens() {
   IdleHook = [this] {
     std::string now = screen_->screenText();
-    if (screens_.empty() || screens_.back() != now) { screens_.push_back(now); fprintf(stderr, "%s----\n", now.c_str()); }
+    if (screens_.empty() || screens_.back() != now) screens_.push_back(now);
     if (next_ < steps_.size() && now.find(steps_[next_].text) != std::string::npos) {
       screen_->key(steps_[next_].key, steps_[next_].shift);
       ++next_;

@@ -20,6 +20,7 @@
 namespace lx::core {
 namespace {
 
+
 using api::test::LiveServer;
 
 class Start : public testing::Test {
@@ -65,12 +66,144 @@ class Start : public testing::Test {
 };
 LiveServer* Start::server_ = nullptr;
 
+test::MachineOptions DosVersion(uint8_t major, uint8_t minor) {
+  test::MachineOptions o;
+  o.dosMajor = major;
+  o.dosMinor = minor;
+  return o;
+}
+
 TEST_F(Start, LowerCaseCommandLineReachesTheMainMenu) {
   pc().when("Kommunikation", KESC);
   EXPECT_EQ(Run("server=lumarex"), 0);
   EXPECT_EQ(program().serverName, "LUMAREX");
   EXPECT_EQ(program().userIdText.size(), 8u);
   EXPECT_TRUE(pc().sawText("Zelko Lumarex")) << Dump();
+  EXPECT_TRUE(pc().sawText("Kommunikation")) << Dump();
+}
+
+TEST_F(Start, ServerKeyIsSearchedFirstAnywhereInTheText) {
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("APINAME=NICHTDA SERVER=LUMAREX"), 0);
+  EXPECT_EQ(program().serverName, "LUMAREX");
+  EXPECT_FALSE(pc().sawText("SERVER")) << Dump();
+}
+
+TEST_F(Start, OneFaxServerWithoutConfigurationConnectsWithoutAsking) {
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run(""), 0);
+  EXPECT_EQ(program().serverName, "LUMAREX");
+  EXPECT_FALSE(pc().sawText("SERVER")) << Dump();
+}
+
+TEST_F(Start, ConfigurationFileIsReadOnlyWithoutCommandLine) {
+  pc().writeFile("LXDOS.INI", "SERVER=NICHTDA\r\n");
+  pc().when("SERVER", KESC);  // the named server is missing: the choice list
+  EXPECT_EQ(Run(""), 0);
+  EXPECT_TRUE(pc().sawText("LUMAREX")) << Dump();
+  EXPECT_FALSE(pc().sawText("Kommunikation"));
+  EXPECT_EQ(program().serverName, "");
+  Open({});
+  pc().writeFile("LXDOS.INI", "SERVER=NICHTDA\r\n");
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("server=lumarex"), 0);
+  EXPECT_FALSE(pc().sawText("SERVER"));
+}
+
+TEST_F(Start, DosVersionBelowThreeTenIsRefused) {
+  Open(DosVersion(3, 0));
+  pc().when("DOS-Version", KESC);
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  EXPECT_TRUE(pc().sawText("DOS-Version größer oder gleich 3.10 erwartet!")) << Dump();
+  EXPECT_FALSE(pc().sawText("Kommunikation"));
+  Open(DosVersion(3, 10));
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  EXPECT_TRUE(pc().sawText("Kommunikation")) << Dump();
+}
+
+TEST_F(Start, ConsoleEntryAndConsoleNeedTheRight) {
+  SetRights(2);
+  pc().when("Kommunikation", AltS, sb1_CtrlTaste | sb1_AltTaste);
+  pc().when("Sorry", KESC);
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  SetRights(6);
+  EXPECT_TRUE(pc().sawText("Einstellungen")) << Dump();
+  EXPECT_FALSE(pc().sawText("Lumarex Konsole"));
+  EXPECT_TRUE(pc().sawText("no Zelko Lumarex ConsoleOperator Rights"));
+  EXPECT_TRUE(pc().scriptDone());
+}
+
+TEST_F(Start, ConsoleSendsKeysUntilShiftEsc) {
+  pc().when("Lumarex Konsole", 'L');
+  pc().when("Shift-Esc beendet", KESC);  // without Shift: a key for the server
+  pc().when("001Bh", KESC, sb1_ShiftLinks);
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  EXPECT_TRUE(pc().scriptDone()) << Dump();
+  EXPECT_TRUE(pc().sawText("Zelko Lumarex Server"));
+}
+
+TEST_F(Start, AltTDoesNothing) {
+  pc().when("Kommunikation", AltT);
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  ASSERT_TRUE(pc().scriptDone());
+  size_t menus = 0;
+  for (const auto& s : pc().screens()) menus += s.find("Kommunikation") != std::string::npos;
+  EXPECT_EQ(menus, 1u);  // one menu screen: nothing opened over it
+}
+
+TEST_F(Start, ChangeOfServerLeftWithEscKeepsTheConnection) {
+  pc().when("Kommunikation", CtrlF11);
+  pc().when("SERVER", KESC);
+  pc().when("Kommunikation", 'L');  // the console still talks to the server
+  pc().when("Shift-Esc beendet", KESC, sb1_ShiftRechts);
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  EXPECT_TRUE(pc().scriptDone()) << Dump();
+  EXPECT_EQ(program().serverName, "LUMAREX");
+}
+
+// A bindery with a second fax API object and one with a 47-character name, both at
+// the address of the real one.
+class TwoServers : public Start {
+ protected:
+  static void SetUpTestSuite() {
+    Start::SetUpTestSuite();
+    std::array<uint8_t, api::kAddressSize> address{};
+    {
+      test::PcFixture pc;
+      api::test::Station station(server_->address(ipx::kFileServerSocket));
+      ASSERT_TRUE(station.login(LiveServer::kUser, api::test::kPassword));
+      ASSERT_EQ(api::LookupServerAddress("LUMAREX", api::kFaxApiObjectType, address), 0);
+    }
+    ipx::Address fax = ipx::Address::fromBytes(address);
+    auto store = server::Store::open(server_->storeFile(), false);
+    server::Bindery(*store).advertise(server::kTypeFaxApi, kLongName, fax);
+  }
+  static constexpr const char* kLongName = "LUMAREX-MIT-EINEM-SEHR-LANGEN-NAMEN-47-ZEICHEN!";
+};
+
+TEST_F(TwoServers, ChoiceListAtStartAndEscEnds) {
+  pc().when("SERVER", KESC);
+  EXPECT_EQ(Run(""), 0);
+  EXPECT_TRUE(pc().sawText("LUMAREX-MIT")) << Dump();
+  EXPECT_FALSE(pc().sawText("Kommunikation"));
+  Open({});
+  pc().when("SERVER", KRet);
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run(""), 0);
+  EXPECT_TRUE(pc().scriptDone());
+  EXPECT_FALSE(program().serverName.empty());
+}
+
+TEST_F(TwoServers, SixtyCharacterNameUsesItsFirst47) {
+  ASSERT_EQ(std::string(kLongName).size(), 47u);
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run(std::string("SERVER=") + kLongName + "-UND-DREIZEHN"), 0);
+  EXPECT_EQ(program().serverName, kLongName);
   EXPECT_TRUE(pc().sawText("Kommunikation")) << Dump();
 }
 

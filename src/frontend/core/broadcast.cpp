@@ -74,7 +74,7 @@ void ShowBroadcast(std::string_view text) {
 void ShowPendingBroadcast() {
   std::string text = pending;
   ++openBoxes;
-  MessageBox(2, BroadcastTitle(openBoxes), text);
+  MessageBox(0, BroadcastTitle(openBoxes), text);  // no symbol: all 70 characters fit
   --openBoxes;
 }
 

@@ -10,6 +10,7 @@
 #include "shared/cp437.h"
 #include "toolkit/cursor.h"
 #include "toolkit/delay.h"
+#include "toolkit/event_queue.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message_box.h"
 #include "toolkit/screen.h"
@@ -77,6 +78,7 @@ void RunConsole() {
       pressed = 1;
       if (keyByte == kEsc && ShiftHeld()) return;
     } else {
+      if (IdleHook) IdleHook();  // the console waits for input too (broadcast poll)
       DelayMs(kConsoleWaitMs);
     }
     api::ConsoleReply reply =

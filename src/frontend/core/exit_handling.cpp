@@ -9,6 +9,7 @@
 #include "shared/cp437.h"
 #include "toolkit/commands.h"
 #include "toolkit/key_labels.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/message_box.h"
 
 namespace lx::core {
@@ -24,6 +25,15 @@ std::string Format(const char* pattern, auto... values) {
   char buffer[256];
   int n = std::snprintf(buffer, sizeof buffer, pattern, values...);
   return std::string(buffer, n < 0 ? 0 : static_cast<size_t>(n));
+}
+
+// A warning box with one button; Esc leaves it with 11.
+Word OneButtonWarning(std::string_view text, TLabelItem* button) {
+  FlushKeyboard();
+  TMsgWin box(1, WarnTitle, text, true);
+  box.UseLabels(button);
+  box.BindKey(KESC, cmCancel);
+  return box.RunModal();
 }
 
 bool Reopenable(uint16_t error) { return error == 5 || error == 6 || error == 162; }
@@ -59,7 +69,7 @@ bool ContinueQuestion(int code) {
       std::string("Es ist ein Fehler aufgetreten. (~%d~)\xFC\xFCWollen Sie die Arbeit fortsetzen?"_cp)
           .c_str(),
       code);
-  return WarningBox(text, NewLabel("~\x11\xD9~-Fortsetzen", KRet, cmYes)) == cmYes;
+  return OneButtonWarning(text, NewLabel("~\x11\xD9~-Fortsetzen", KRet, cmYes)) == cmYes;
 }
 
 int OverlayMedium(uint8_t memoryUse, uint32_t emsFree, uint32_t xmsFree) {
@@ -135,7 +145,7 @@ OverlayFile& overlayFile() {
 bool AskOverlayRetry(uint16_t error) {
   std::string text =
       Format("Teile der Overlaydatei k\x94nnen nicht\xFCnachgeladen werden.  (%d)", int{error});
-  return WarningBox(text, NewCharLabel("~W~-Wiederholen", 'W', cmYes)) == cmYes;
+  return OneButtonWarning(text, NewCharLabel("~W~-Wiederholen", 'W', cmYes)) == cmYes;
 }
 
 void WriteOverlayGiveUp() {

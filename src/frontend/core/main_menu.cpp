@@ -65,7 +65,7 @@ TMenu* ExtrasMenu() {
 }
 
 void ConsoleOrSendJournal() {
-  if (ShiftState() & sb1_CtrlTaste) {
+  if (BiosShiftFlags() & sb1_CtrlTaste) {
     ServerConsole();
     return;
   }

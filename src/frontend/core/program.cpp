@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/pc/bios_data.h"
+#include "platform/pc/machine.h"
 #include "shared/streams.h"
 #include "shared/strings.h"
 
@@ -12,6 +14,8 @@ ProgramState& program() {
   static ProgramState state;
   return state;
 }
+
+uint8_t BiosShiftFlags() { return pc::machine().bios.u8(pc::bda::kShiftFlags1); }
 
 std::string ProgramDirectory(std::string_view programPath, std::string_view currentDir) {
   size_t cut = programPath.find_last_of("\\:");

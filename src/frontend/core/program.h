@@ -26,6 +26,9 @@ struct ProgramState {
 };
 ProgramState& program();
 
+// The BIOS keyboard shift flags (0040h:0017h, sb1_... bits).
+uint8_t BiosShiftFlags();
+
 // The program directory of `programPath` with `currentDir` ("C:\WORK") for a path
 // without a drive: the directory part, prefixed when it has no colon, a backslash
 // appended, doubled backslashes and blanks removed, at most 64 characters.

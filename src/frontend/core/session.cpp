@@ -128,7 +128,7 @@ bool ChangeServer() {
 }
 
 void ResidentQuestion() {
-  if ((ShiftState() & sb1_AltTaste) == 0) return;
+  if ((BiosShiftFlags() & sb1_AltTaste) == 0) return;
   std::string text = "Soll ~" + std::string(kProductName) + "~ resident\xFCgeladen werden?";
   if (Ask(text) != cmYes) EndProgram(0);
 }

@@ -1,0 +1,103 @@
+// The front end's own windows on the headless screen: the fatal error window, the
+// numbered broadcast boxes, the continue and overlay questions, the presets menu.
+#include <gtest/gtest.h>
+
+#include "frontend/core/broadcast.h"
+#include "frontend/core/exit_handling.h"
+#include "frontend/core/main_menu.h"
+#include "frontend/core/settings_dialog.h"
+#include "shared/allgtyps.h"
+#include "tests/frontend_core/fixture.h"
+#include "toolkit/colours.h"
+#include "toolkit/event_queue.h"
+#include "toolkit/mouse.h"
+#include "toolkit/screen.h"
+
+namespace lx::core {
+namespace {
+
+class Windows : public testing::Test {
+ protected:
+  void SetUp() override {
+    InitScreen();
+    InitMouse();
+    InstallDispatcher();
+    pc.recordScreens();
+  }
+  void TearDown() override { DoneScreen(); }
+  test::PcFixture pc;
+};
+
+TEST_F(Windows, ForcedEndWithCode11ShowsTheFatalWindow) {
+  pc.when("Fehler", KESC);
+  EXPECT_EQ(ExitProcedure(ProgramEnd{11, 0, 0}), 0);
+  EXPECT_TRUE(pc.sawText("Es ist ein schwerer Fehler aufgetreten."));
+  EXPECT_TRUE(pc.sawText("Fehler·: 11"));
+  EXPECT_TRUE(pc.sawText("Addr···: 0000:0000"));
+  EXPECT_TRUE(pc.scriptDone());
+}
+
+TEST_F(Windows, OverlayReadErrorEndsWithoutAWindow) {
+  EXPECT_EQ(ExitProcedure(ProgramEnd{209, 0x1234, 0x10}), 0);
+  EXPECT_EQ(ExitProcedure(ProgramEnd{0, 0, 0}), 0);
+  EXPECT_TRUE(pc.screens().empty());
+}
+
+TEST_F(Windows, BroadcastWhileABoxIsOpenIsNumberedTwo) {
+  bool second = false;
+  auto record = IdleHook;
+  IdleHook = [&] {
+    record();
+    if (!second && pc.sawText("NOVELL BROADCAST (1)")) {
+      second = true;
+      pc.when("NOVELL BROADCAST (2)", KESC);
+      pc.when("NOVELL BROADCAST (1)", KESC);
+      ShowBroadcast("Zweite Nachricht");
+    }
+  };
+  ShowBroadcast(std::string(100, 'x'));
+  EXPECT_TRUE(second);
+  EXPECT_TRUE(pc.sawText(std::string(70, 'x')));
+  EXPECT_FALSE(pc.sawText(std::string(71, 'x')));
+  EXPECT_TRUE(pc.sawText("Zweite Nachricht"));
+  EXPECT_TRUE(pc.scriptDone());
+  EXPECT_EQ(OpenBroadcastBoxes(), 0);
+}
+
+TEST_F(Windows, ContinueQuestionAnswers) {
+  pc.when("Wollen Sie die Arbeit fortsetzen?", KRet);
+  EXPECT_TRUE(ContinueQuestion(7));
+  EXPECT_TRUE(pc.sawText("Es ist ein Fehler aufgetreten. (7)"));
+  pc.when("Wollen Sie die Arbeit fortsetzen?", KESC);
+  EXPECT_FALSE(ContinueQuestion(8));
+  pc.when("nachgeladen werden.  (30)", 'w');
+  EXPECT_TRUE(AskOverlayRetry(30));
+  pc.when("nachgeladen werden.  (31)", KESC);
+  EXPECT_FALSE(AskOverlayRetry(31));
+}
+
+TEST_F(Windows, DesignerPresetFromTheMenu) {
+  Settings s;
+  s.setDefaults();
+  pc.when("FARBVORGABE", 'd');
+  ASSERT_TRUE(ChooseColourPreset(s));
+  EXPECT_EQ(s.u8(3), 0x57);
+  EXPECT_EQ(s.u8(4), 0x07);
+  EXPECT_EQ(s.u8(5), 0x17);
+  EXPECT_EQ(s.u8(6), 0x0F);
+  pc.when("HOTKEYS", '1');
+  ASSERT_TRUE(ChooseHotkey(s));
+  EXPECT_EQ(s.hotkeyIndex(), 4);
+  pc.when("HOTKEYS", KESC);
+  EXPECT_FALSE(ChooseHotkey(s));
+}
+
+TEST_F(Windows, TemporaryLeaveIsRefusedWhenNotResident) {
+  pc.when("residenten", KESC);
+  Dispatch(508);
+  EXPECT_TRUE(pc.sawText("Temporäres Verlassen nur im"));
+  EXPECT_TRUE(pc.scriptDone());
+}
+
+}  // namespace
+}  // namespace lx::core
