@@ -91,6 +91,7 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
       t.commit();
     }
     installFaxApi(*s->context_);
+    if (options.install) options.install(*s->context_);
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;

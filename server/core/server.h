@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct RunOptions {
   std::filesystem::path dataDir;
   std::string address = "127.0.0.1";
   uint16_t port = kDefaultPort;
+  // Installs further services (the job engine) after the fax API.
+  std::function<void(ServerContext&)> install;
 };
 
 class Server {

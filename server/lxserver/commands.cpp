@@ -15,6 +15,9 @@
 #include "server/core/data_dir.h"
 #include "server/core/schema.h"
 #include "server/core/server.h"
+#include "server/jobs/job_commands.h"
+#include "server/jobs/job_service.h"
+#include "shared/cp437.h"
 #include "server/lxserver/args.h"
 #include "server/lxserver/passwords.h"
 
@@ -86,6 +89,8 @@ constexpr const char* kInitHelp =
     "  --supervisor-password-file FILE  first line of FILE (mode 600) is the password\n"
     "  --demo-password-file FILE        the same for the demo user\n"
     "  --generate                       generate the passwords and print them once\n"
+    "  --demo                           fill it with a demo office: users (passwords\n"
+    "                                   printed once), phone books, faxes in all journals\n"
     "Without a password file or --generate the passwords are asked on the terminal.\n";
 
 }  // namespace
@@ -94,7 +99,7 @@ int cmdInit(const std::vector<std::string>& words) {
   Args args(words,
             {"--server-name", "--fax-name", "--demo-user", "--supervisor-password-file",
              "--demo-password-file"},
-            {"--generate", "--help"});
+            {"--generate", "--demo", "--help"});
   if (args.flag("--help")) return usage(kInitHelp);
   if (!args.error().empty()) return usage(kInitHelp, args.error());
   if (args.positional().size() != 1) return usage(kInitHelp, "init needs one directory");
@@ -121,6 +126,12 @@ int cmdInit(const std::vector<std::string>& words) {
   if (!error.empty()) return fail(error);
   std::printf("server %s created in %s\n", Accounts::canonicalName(o.serverName).c_str(),
               dir.c_str());
+  if (args.flag("--demo")) {
+    std::string report;
+    error = jobs::fillDemo(dir, o.cost, report);
+    std::fputs(report.c_str(), stdout);
+    if (!error.empty()) return fail("demo office: " + error);
+  }
   return 0;
 }
 
@@ -142,6 +153,7 @@ int cmdRun(const std::vector<std::string>& words) {
   if (!args.positional().empty()) return usage(kRunHelp, "unexpected " + args.positional()[0]);
   RunOptions o;
   o.dataDir = dataDir(args);
+  o.install = jobs::installJobService;
   if (auto a = args.value("--address")) o.address = *a;
   if (o.address == "0.0.0.0")
     return usage(kRunHelp, "--address needs the address workstations reach (it is advertised)");
@@ -310,6 +322,49 @@ int cmdStatus(const std::vector<std::string>& words) {
   } catch (const StoreError& e) {
     return fail(e.what());
   }
+  return 0;
+}
+
+}  // namespace lx::server::cli
+
+namespace lx::server::cli {
+
+namespace {
+
+constexpr const char* kReceiveHelp =
+    "usage: lxserver receive (--pbm FILE | --text FILE) [options] [ATTACHMENT ...]\n"
+    "Delivers a fax as if it had arrived on a line: into the receive journal, owned by\n"
+    "the extension's user or group, else by the distribution rules, else nobody's.\n"
+    "  --data DIR     the server's data directory\n"
+    "  --pbm FILE     the pages as a PBM picture (1143 rows a page)\n"
+    "  --text FILE    the pages as CP437 text set in the server's font\n"
+    "  --csid TEXT    the remote station's identification\n"
+    "  --number NR    the sender's number\n"
+    "  --line N       the line it arrived on (default 1)\n"
+    "  --to EXT       the dialled extension of the own number\n";
+
+}  // namespace
+
+int cmdReceive(const std::vector<std::string>& words) {
+  Args args(words, {"--data", "--pbm", "--text", "--csid", "--number", "--line", "--to"},
+            {"--help"});
+  if (args.flag("--help")) return usage(kReceiveHelp);
+  if (!args.error().empty()) return usage(kReceiveHelp, args.error());
+  jobs::ReceiveRequest r;
+  r.pbm = args.value("--pbm").value_or("");
+  r.text = args.value("--text").value_or("");
+  if (r.pbm.empty() == r.text.empty()) return usage(kReceiveHelp, "give --pbm or --text");
+  r.csid = utf8ToCp437(args.value("--csid").value_or(""));
+  r.number = args.value("--number").value_or("");
+  r.extension = args.value("--to").value_or("");
+  auto line = parseNumber(args.value("--line").value_or("1"), 255);
+  if (!line || *line == 0) return usage(kReceiveHelp, "invalid line");
+  r.line = *line;
+  for (const std::string& file : args.positional()) r.attachments.emplace_back(file);
+  uint32_t entry = 0;
+  std::string error = jobs::receiveFax(dataDir(args), r, entry);
+  if (!error.empty()) return fail(error);
+  std::printf("received fax: receive journal entry %u\n", static_cast<unsigned>(entry));
   return 0;
 }
 

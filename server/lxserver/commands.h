@@ -11,5 +11,6 @@ int cmdRun(const std::vector<std::string>& words);
 int cmdUser(const std::vector<std::string>& words);
 int cmdSend(const std::vector<std::string>& words);
 int cmdStatus(const std::vector<std::string>& words);
+int cmdReceive(const std::vector<std::string>& words);
 
 }  // namespace lx::server::cli

@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "  run           serve\n"
     "  user          add, passwd, rights, del a user\n"
     "  send          send a broadcast message to a user or a connection\n"
-    "  status        show whether the server runs and who is attached\n";
+    "  status        show whether the server runs and who is attached\n"
+    "  receive       deliver a fax as if it had arrived on a line\n";
 
 }  // namespace
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   if (command == "user") return cmdUser(words);
   if (command == "send") return cmdSend(words);
   if (command == "status") return cmdStatus(words);
+  if (command == "receive") return cmdReceive(words);
   std::fprintf(stderr, "lxserver: unknown command %s\n%s", command.c_str(), kUsage);
   return 2;
 }
