@@ -1,128 +1,107 @@
-// showcase: the toolkit's windows on the PC model. In the terminal (default) a window
-// offers F2 message box, F3 question, F4 progress window, F5 cascading windows, F6 warning
-// and Esc to end. With --headless a fixed script drives the same session on the virtual
-// clock and every screen it shows is printed as text.
+// showcase: one window of each kind the toolkit builds, on the PC model. A main menu
+// chooses the demo (its letter, its function key or a click): message box, question,
+// progress window, cascading windows, warning, menu bar, form, entry list and the file,
+// path and drive selection on two drives of a temporary tree. Esc or "Ende" quits. With
+// --headless a fixed script drives the same session on the virtual clock and every
+// screen it shows is printed as text.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "demos.h"
 #include "platform/headless/headless.h"
 #include "platform/pc/machine.h"
 #include "platform/terminal/terminal_presentation.h"
 #include "shared/cp437.h"
-#include "toolkit/colours.h"
-#include "toolkit/delay.h"
 #include "toolkit/event_queue.h"
-#include "toolkit/message_box.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/menu_box.h"
 #include "toolkit/mouse.h"
-#include "toolkit/progress.h"
 #include "toolkit/screen.h"
-#include "toolkit/window.h"
+#include "toolkit/service_menu.h"
 
 namespace {
 
 using namespace lx;
 using namespace lx::literals;
+using namespace lx::showcase;
 
-constexpr int kProgressSteps = 30;
+// An item text with the key code that also selects it (after the 03h mark).
+std::string Keyed(std::string_view text, Word key) {
+  std::string s(text);
+  s += kKeyCodeMark;
+  s += static_cast<char>(key >> 8);
+  s += static_cast<char>(key & 0xFF);
+  return s;
+}
 
-// A cascading window; F5 opens the next one over it.
-class CascadeWin : public TWin {
- public:
-  explicit CascadeWin(int depth) : TWin(38, 10), depth_(depth) {
-    OptionBits |= voCascade;
-    SetTitle("Fenster " + std::to_string(depth));
-    AppendChild(new TTextLine(2, 2, 34, "~F5~ ein weiteres, ~ESC~ schlie\xE1t"));
-    AddVScroll(1, 8)->SetPosition(40, 8, depth * 5);
-  }
-  void OnKey(EventRec& ev) override {
-    if (ev.key() != KF5) return TWin::OnKey(ev);
-    MarkHandled(ev);
-    CascadeWin(depth_ + 1).RunModal();
-  }
-
- private:
-  int depth_;
+struct Demo {
+  const char* text;  // CP437; empty: a separator
+  Word key;          // 0: none besides the hotkey
+  void (*run)();
 };
 
-class Showcase : public TWin {
- public:
-  Showcase() : TWin(52, 12) {
-    SetTitle("Toolkit-Schaufenster"_cp);
-    const char* lines[] = {
-        "~F2~  Meldungsfenster",       "~F3~  Frage mit Ja/Nein",  "~F4~  Fortschrittsfenster",
-        "~F5~  Kaskadierende Fenster", "~F6~  Warnung mit Symbol", "~ESC~ Ende",
-    };
-    int row = 2;
-    for (const char* l : lines) AppendChild(new TTextLine(4, row++, 40, l));
-    AppendChild(answer_ = new TTextLine(4, 9, 44, ""));
-  }
-
-  void OnKey(EventRec& ev) override {
-    switch (ev.key()) {
-      case KF2:
-        MessageBox(2, "Information",
-                   "Das ist ein ~Meldungsfenster~.\xFC\xFCZwei Zeilen darunter."_cp);
-        break;
-      case KF3:
-        showAnswer(Ask("Wollen Sie die Einträge wirklich löschen?"_cp));
-        break;
-      case KF4:
-        runProgress();
-        break;
-      case KF5:
-        CascadeWin(1).RunModal();
-        break;
-      case KF6:
-        showAnswer(WarningBox("Der Server antwortet nicht.\xFCNochmals versuchen?"_cp,
-                              NewCharLabel("~W~-Wiederholen", 'W', cmYes, NewCancelLabel())));
-        break;
-      default:
-        return TWin::OnKey(ev);
-    }
-    MarkHandled(ev);
-  }
-
- private:
-  void showAnswer(Word cmd) {
-    delete answer_;
-    std::string text = "Letzte Antwort: ~" + std::to_string(cmd) + "~";
-    AppendChild(answer_ = new TTextLine(4, 9, 44, text));
-  }
-  void runProgress() {
-    TWaitWin* w = CreateWait(
-        "Dateien werden kopiert\xFC"
-        "bitte warten"_cp,
-        kProgressSteps, 1);
-    for (int i = 0; i < kProgressSteps; ++i) {
-      DelayMs(60);
-      AdvanceWait(w);
-    }
-    DestroyWait(w);
-  }
-  TTextLine* answer_ = nullptr;
+const Demo kDemos[] = {
+    {"~M~eldungsfenster>~F2~", KF2, MessageDemo},
+    {"~F~rage mit Ja/Nein>~F3~", KF3, QuestionDemo},
+    {"Fortschritts~a~nzeige>~F4~", KF4, ProgressDemo},
+    {"~K~askadierende Fenster>~F5~", KF5, CascadeDemo},
+    {"~W~arnung mit Symbol>~F6~", KF6, WarningDemo},
+    {"", 0, nullptr},
+    {"Men\x81leis~t~e>~F7~", KF7, MenuDemo},
+    {"Ein~g~abeformular>~F8~", KF8, FormDemo},
+    {"~L~iste>~F9~", KF9, ListDemo},
+    {"~D~ateiauswahl", 0, FileDemo},
+    {"~P~fadauswahl", 0, PathDemo},
+    {"La~u~fwerksauswahl", 0, DriveDemo},
+    {"", 0, nullptr},
 };
+
+// The main menu: a procedure item per demo, then "Ende" (which ends the box).
+TMenu* MainMenu() {
+  TMenuItem* items = NewMenuItem("~E~nde", kItemReportsPosition);
+  for (auto d = std::rbegin(kDemos); d != std::rend(kDemos); ++d) {
+    if (!*d->text)
+      items = NewSeparator(items);
+    else
+      items = NewProcItem(d->key ? Keyed(d->text, d->key) : std::string(d->text), d->run, items);
+  }
+  return NewSubMenu("TOOLKIT-SCHAUFENSTER"_cp, items);
+}
 
 void runShowcase() {
-  Showcase main;
-  main.RunModal();
+  std::unique_ptr<TMenu> menu(MainMenu());
+  RunMenu(*menu);
 }
 
 void fillDesktop() {
   ClearScreen(0x07);
-  std::string shade(80, '\xB1');
+  std::string shade(kScreenColumns, '\xB1');
   for (int y = 0; y < kScreenRows; ++y) WriteStrAttr(0, y, 0x17, shade);
-  WriteStrAttr(0, 0, 0x70, std::string(80, ' '));
+  WriteStrAttr(0, 0, 0x70, std::string(kScreenColumns, ' '));
   WriteStrAttr(2, 0, 0x70, "Lumarex Toolkit"_cp);
+}
+
+void startToolkit() {
+  InitScreen();
+  InitMouse();
+  StartMouse();
+  InstallServiceMenu();
+  MakeDemoDrives();
+  fillDesktop();
+}
+
+void stopToolkit() {
+  RemoveDemoDrives();
+  StopMouse();
+  DoneScreen();
 }
 
 int runHeadless() {
   lx::pc::machine().reset(std::make_unique<lx::pc::VirtualClock>());
   headless::HeadlessPresentation screen(lx::pc::Micros(200000));
-  InitScreen();
-  InitMouse();
-  StartMouse();
   std::string last;
   IdleHook = [&] {
     std::string now = screen.screenText();
@@ -130,13 +109,33 @@ int runHeadless() {
     last = now;
     std::printf("%s----\n", now.c_str());
   };
-  screen.keys({KF2, KRet, KF3, 0x246A, KF6, 0x1157, KF5, KF5, KESC, KESC, KF4});
+  // Message box, question (j: yes) and its answer, warning (W), cascade, progress.
+  screen.keys({KF2, KRet, KF3, 0x246A, KRet, KF6, 0x1157, KRet, KF5, KF5, KESC, KESC, KF4});
   screen.pause(lx::pc::Micros(3000000));
-  screen.key(KESC);
-  fillDesktop();
+  // Menu bar: file menu, export submenu, "als Text"; then "Öffnen" by the arrow keys.
+  screen.key(KF7);
+  screen.type("det");
+  screen.keys({KRet, KESC, KESC});
+  screen.type("d");
+  screen.keys({KEnd, KUp, KUp, KRet, KRet, KESC});
+  // Form: a town in the second line, F10 keeps it.
+  screen.keys({KF8, KDn});
+  screen.type("Bonn");
+  screen.keys({KF10, KRet});
+  // List: mark the first town, find HAN..., choose it.
+  screen.keys({KF9, 0x3920});
+  screen.type("han");
+  screen.keys({KRet, KRet});
+  // File selection: into POST, choose BRIEF1.TXT; the drive list; the end.
+  screen.type("dp");
+  screen.key(KRet);
+  screen.type("b");
+  screen.keys({KRet, KRet});
+  screen.type("u");
+  screen.keys({KESC, KESC});
+  startToolkit();
   runShowcase();
-  StopMouse();
-  DoneScreen();
+  stopToolkit();
   std::printf("%s", screen.screenText().c_str());
   return 0;
 }
@@ -148,13 +147,9 @@ int runTerminal() {
     std::fprintf(stderr, "showcase: no terminal (try --headless)\n");
     return 1;
   }
-  InitScreen();
-  InitMouse();
-  StartMouse();
-  fillDesktop();
+  startToolkit();
   runShowcase();
-  StopMouse();
-  DoneScreen();
+  stopToolkit();
   return 0;
 }
 
