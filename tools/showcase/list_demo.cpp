@@ -46,7 +46,7 @@ class TownList : public TRecordList {
   // Alt+? or "Suchen" in the SERVICE menu: goes to the first town with the typed start.
   void Search() override {
     String text;
-    if (!AskLine("SUCHEN", "Ortsname beginnt mit:", 20, 20, el_Upper, text)) return;
+    if (!AskLine("SUCHEN", "Ortsname beginnt mit:\xFC", 24, 20, el_Upper, text)) return;
     if (int i = FindPrefix(text)) GoTo(i);
   }
   void DeleteEntry() override {
