@@ -104,7 +104,10 @@ std::string Demo::users() {
   rule.setStationName("Lieferant Huber");
   rule.setRecipient(group);
   tx.commit();
-  faxapi::ServiceStore(*store_).storeRule(rule, ids_["ADLER"]);
+  faxapi::ServiceStore service(*store_);
+  service.storeRule(rule, ids_["ADLER"]);
+  service.addFilter(0, std::string(kPdfFilter));
+  service.addFilter(1, std::string(kPcxFilter));
   return "";
 }
 

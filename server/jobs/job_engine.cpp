@@ -97,8 +97,6 @@ std::string JobEngine::start() {
   for (std::string_view dir : {kSpoolDir, kSentImageDir, kReceivedImageDir, kTakenDir, kFaultyDir,
                                kArchiveDir, kPrintDir, kBroadcastDir, kCoverDir, kAttachmentDir})
     fs::create_directories(hostPath(std::string(dir)), ec);
-  if (!service_.hasFilter(0)) service_.addFilter(0, "PDF");
-  if (!service_.hasFilter(1)) service_.addFilter(1, "PCX");
   server::Transaction tx(store_);
   for (QueuedJob job : sendingJobs(store_)) {
     job.line = 0;  // the call was cut off with the server: the job waits again

@@ -30,6 +30,11 @@ namespace lx::jobs {
 // Error class of a job file that could not be used; its number is the JobError.
 inline constexpr uint8_t kJobFileErrorClass = 9;
 
+// The printer filters the engine carries out, by the name under which the filter list
+// (fax_filters) offers them.
+inline constexpr std::string_view kPdfFilter = "PDF";
+inline constexpr std::string_view kPcxFilter = "PCX";
+
 struct EngineConfig {
   std::string serverName;           // prefix of the volume paths in journal entries
   std::filesystem::path sysVolume;  // host directory of volume SYS:
@@ -67,9 +72,8 @@ class JobEngine {
             EngineHooks hooks);
   ~JobEngine();
 
-  // Loads settings and font, makes the directories, registers the printer filters and
-  // puts jobs that were on a line when the server stopped back into waiting. "" or an
-  // error (the font missing, for example).
+  // Loads settings and font, makes the directories and puts jobs that were on a line
+  // when the server stopped back into waiting. "" or an error (the font missing, say).
   std::string start();
 
   // Takes one file of the spool (a name of the spool directory).

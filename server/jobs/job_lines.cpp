@@ -226,18 +226,20 @@ void JobEngine::adoptJobs() {
     q.faxFile = row->entry.faxFile();
     auto host = hostFaxPath(q.faxFile);
     q.pages = host ? static_cast<uint16_t>(existingPages(*host).size()) : 0;
+    // An entry whose fax has no pages cannot be sent: it waits in the job list, where
+    // its owner sees it and can cancel it.
+    if (q.pages == 0) continue;
     q.notBefore = hooks_.now();
     q.notify = 2;
     server::Transaction tx(store_);
-    if (q.pages == 0 || !isDialNumber(q.number)) {
+    if (!isDialNumber(q.number)) {
       faxapi::JournalRow send = *row;
       send.kind = api::kSendJournal;
       send.faulty = true;
       send.final = true;
       send.entry.setErrorClass(kJobFileErrorClass);
-      send.entry.setErrorNumber(
-          static_cast<uint16_t>(q.pages == 0 ? JobError::MissingFile : JobError::BadNumber));
-      send.entry.setReference(q.pages == 0 ? "Fax fehlt" : "Falsche Nummer: " + q.number);
+      send.entry.setErrorNumber(static_cast<uint16_t>(JobError::BadNumber));
+      send.entry.setReference("Falsche Nummer: " + q.number);
       insertJournal(store_, send);
       removeJournal(store_, api::kJobList, number);
     } else {

@@ -81,6 +81,10 @@ CREATE TABLE IF NOT EXISTS jobs_intake (
 CREATE TABLE IF NOT EXISTS jobs_extensions (
   extension TEXT PRIMARY KEY,
   object INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS jobs_printed (
+  request INTEGER PRIMARY KEY,
+  done INTEGER NOT NULL,
+  result TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS jobs_meta (
   key TEXT PRIMARY KEY,
   value INTEGER NOT NULL);

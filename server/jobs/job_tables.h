@@ -5,6 +5,7 @@
 //                    attempts, the moment it may go, the line sending it
 //   jobs_intake      the job files taken (their names), against taking one twice
 //   jobs_extensions  extensions of the own number and the user or group each reaches
+//   jobs_printed     the print requests carried out, with their result
 //   jobs_meta        counters (fax file names)
 #pragma once
 

@@ -1,5 +1,6 @@
 // Print requests that users left through the fax API: each runs its printer filter over
-// the entry's fax into the print directory, named after the entry.
+// the entry's fax into the print directory, named after the entry. The requests stay as
+// the fax API stored them; jobs_printed records which ones were done and how.
 #include <cstdio>
 
 #include "server/jobs/job_engine.h"
@@ -29,7 +30,8 @@ std::string entryBase(uint16_t kind, uint32_t number) {
 
 void JobEngine::runPrintRequests() {
   auto pending = store_.prepare(
-      "SELECT id, user, kind, number, filter FROM fax_print_requests ORDER BY id LIMIT 16");
+      "SELECT id, user, kind, number, filter FROM fax_print_requests WHERE id NOT IN "
+      "(SELECT request FROM jobs_printed) ORDER BY id LIMIT 16");
   std::vector<PrintRequest> requests;
   while (pending.step())
     requests.push_back({pending.columnInt(0), static_cast<uint32_t>(pending.columnInt(1)),
@@ -47,19 +49,20 @@ void JobEngine::runPrintRequests() {
     auto fax = row ? hostFaxPath(row->entry.faxFile()) : std::nullopt;
     if (!fax) {
       result = "Druck: Fax nicht gefunden";
-    } else if (filter != "PDF" && filter != "PCX") {
+    } else if (filter != kPdfFilter && filter != kPcxFilter) {
       result = "Druck: Filter " + filter + " nicht vorhanden";
     } else {
       std::string base = entryBase(r.kind, r.number);
-      FilterResult out = runFilter(filter == "PDF" ? FilterKind::Pdf : FilterKind::Pcx, *fax,
+      FilterResult out = runFilter(filter == kPdfFilter ? FilterKind::Pdf : FilterKind::Pcx, *fax,
                                    hostPath(std::string(kPrintDir)), base);
       result = out.error.empty() ? "Druck fertig: " + out.files.front().filename().string()
                                  : "Druck fehlgeschlagen";
       if (!out.error.empty()) log("print " + base + ": " + out.error);
     }
     server::Transaction tx(store_);
-    auto done = store_.prepare("DELETE FROM fax_print_requests WHERE id = ?1");
-    done.bind(1, r.id);
+    auto done =
+        store_.prepare("INSERT INTO jobs_printed (request, done, result) VALUES (?1, ?2, ?3)");
+    done.bind(1, r.id).bind(2, hooks_.now()).bind(3, result);
     done.run();
     tx.commit();
     notify(r.user, result);

@@ -6,6 +6,7 @@
 
 #include "server/core/data_dir.h"
 #include "server/faxapi/journal_store.h"
+#include "server/faxapi/service_store.h"
 #include "server/jobs/job_commands.h"
 #include "server/jobs/page_file.h"
 #include "test_support.h"
@@ -96,6 +97,11 @@ TEST_F(CommandsTest, DemoOfficeHasEntriesOfEveryKindAndStatus) {
   EXPECT_TRUE(owners.contains(0));  // for manual distribution
   EXPECT_GE(owners.size(), 3u);     // a user, the group by rule and extension, nobody
   EXPECT_GE(withAttachments, 2);
+  auto store = server::Store::open(server::storePath(data()), false);
+  auto filters = faxapi::ServiceStore(*store).filters(0, 13);
+  ASSERT_EQ(filters.size(), 2u);
+  EXPECT_EQ(filters[0].name, "PDF");
+  EXPECT_EQ(filters[1].name, "PCX");
 }
 
 }  // namespace

@@ -324,6 +324,9 @@ TEST_F(EngineTest, ForwardedEntryIsAdoptedAndARestartResumesCalls) {
   forward.entry.setNumber("0815");
   forward.entry.setFaxFile(rows(api::kSendJournal)[0].entry.faxFile());
   faxapi::JournalStore(*store_).add(forward);
+  faxapi::JournalRow lost = forward;  // its fax has no pages: it waits to be cancelled
+  lost.entry.setFaxFile("FS1\\SYS:LUMAREX\\IN\\IMG\\FX0000EE");
+  faxapi::JournalStore(*store_).add(lost);
   engine_->tick();  // adopted and on a line
   EXPECT_EQ(rows(api::kJobList)[0].line.jobFlags() & api::kJobActive, api::kJobActive);
   ASSERT_EQ(engine_->start(), "");  // as after a restart
@@ -333,19 +336,30 @@ TEST_F(EngineTest, ForwardedEntryIsAdoptedAndARestartResumesCalls) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1].entry.number(), "0815");
   EXPECT_EQ(sent[1].entry.attempts(), 2);
+  auto waiting = rows(api::kJobList);
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_EQ(waiting[0].entry.faxFile(), "FS1\\SYS:LUMAREX\\IN\\IMG\\FX0000EE");
 }
 
 TEST_F(EngineTest, PrintRequestsRunTheirFilter) {
   engine_->takeJobFile(writeJob("@@NUMMER 1@@\r\nText\r\n"));
   runFor(30);
   faxapi::ServiceStore service(*store_);
+  service.addFilter(0, "PDF");
+  service.addFilter(1, "PCX");
+  service.addFilter(2, "HP LaserJet");
+  service.addPrintRequest(kAdler, api::kSendJournal, 1, 2);
   service.addPrintRequest(kAdler, api::kSendJournal, 1, 0);
   service.addPrintRequest(kAdler, api::kSendJournal, 1, 1);
   engine_->tick();
   EXPECT_TRUE(fs::exists(sys("LUMAREX/OUT/PRINT/S00001.PDF")));
   EXPECT_TRUE(fs::exists(sys("LUMAREX/OUT/PRINT/S0000101.PCX")));
-  EXPECT_EQ(service.printRequests(), 0);
   EXPECT_EQ(messages_.back().second, "Druck fertig: S0000101.PCX");
+  size_t told = messages_.size();
+  engine_->tick();  // each request is carried out once; the requests themselves stay
+  EXPECT_EQ(messages_.size(), told);
+  EXPECT_EQ(service.printRequests(), 3);
+  EXPECT_EQ(messages_[messages_.size() - 3].second, "Druck: Filter HP LaserJet nicht vorhanden");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "frontend/api/connection.h"
 #include "live_server.h"
 #include "server/core/accounts.h"
+#include "server/faxapi/service_store.h"
 #include "server/jobs/job_tables.h"
 #include "server/jobs/page_file.h"
 #include "server/store/store.h"
@@ -37,6 +38,7 @@ class LiveJobs : public ::testing::Test {
     server::writeSetting(*store, "jobs.dial_seconds", "1");
     server::writeSetting(*store, "jobs.page_seconds", "1");
     setExtension(*store, "20", user_);
+    faxapi::ServiceStore(*store).addFilter(0, "PDF");
   }
   void TearDown() override {
     if (api::connection().ipx) api::CloseSession();
