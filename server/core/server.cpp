@@ -35,7 +35,8 @@ void logLine(const std::string& line) {
   std::fprintf(stderr, "%s %s\n", stamp, line.c_str());
 }
 
-std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& error) {
+std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& error,
+                                      const std::function<void(ServerContext&)>& install) {
   std::unique_ptr<Server> s(new Server());
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::absolute(options.dataDir, ec);
@@ -91,7 +92,7 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
       t.commit();
     }
     installFaxApi(*s->context_);
-    if (options.install) options.install(*s->context_);
+    if (install) install(*s->context_);
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;

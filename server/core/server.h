@@ -24,15 +24,15 @@ struct RunOptions {
   std::filesystem::path dataDir;
   std::string address = "127.0.0.1";
   uint16_t port = kDefaultPort;
-  // Installs further services (the job engine) after the fax API.
-  std::function<void(ServerContext&)> install;
 };
 
 class Server {
  public:
   // Opens everything; nothing (with `error`) when the data directory is locked, holds no
   // server, or the endpoint cannot be bound.
-  static std::unique_ptr<Server> start(const RunOptions& options, std::string& error);
+  // `install` adds further services (the job engine) after the fax API.
+  static std::unique_ptr<Server> start(const RunOptions& options, std::string& error,
+                                       const std::function<void(ServerContext&)>& install = {});
   ~Server();
 
   // Serves until `stop` becomes true (checked at least every 200 ms) or a SIGTERM or

@@ -153,7 +153,6 @@ int cmdRun(const std::vector<std::string>& words) {
   if (!args.positional().empty()) return usage(kRunHelp, "unexpected " + args.positional()[0]);
   RunOptions o;
   o.dataDir = dataDir(args);
-  o.install = jobs::installJobService;
   if (auto a = args.value("--address")) o.address = *a;
   if (o.address == "0.0.0.0")
     return usage(kRunHelp, "--address needs the address workstations reach (it is advertised)");
@@ -169,7 +168,7 @@ int cmdRun(const std::vector<std::string>& words) {
   sigprocmask(SIG_BLOCK, &signals, nullptr);
   int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
   std::string error;
-  auto server = Server::start(o, error);
+  auto server = Server::start(o, error, jobs::installJobService);
   if (!server) return fail(error);
   std::atomic<bool> stop{false};
   server->run(stop, signalFd);
