@@ -52,8 +52,10 @@ class ShowcaseInTmux : public ::testing::Test {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -sg escape-time 0\n";
     std::string program = std::string(LX_BIN_DIR) + "/showcase";
+    // The showcase makes its demo drives under TMPDIR, which goes with the test.
     tmux("-f " + (dir_ / "tmux.conf").string() + " new-session -d -x 80 -y 25 " +
-         "'env LANG=C.UTF-8 TERM=tmux-256color " + program + "; echo showcase-exit $?; sleep 60'");
+         "'env LANG=C.UTF-8 TERM=tmux-256color TMPDIR=" + dir_.string() + " " + program +
+         "; echo showcase-exit $?; sleep 60'");
     ASSERT_TRUE(waitFor("TOOLKIT-SCHAUFENSTER")) << screen();
     start_ = screen();
   }
