@@ -68,9 +68,6 @@ void FaxApi::handle(const Caller& caller, std::span<const uint8_t> bytes, api::F
     return;
   }
   try {
-    takeJobs();
-    int64_t now = std::time(nullptr);
-    if (now != lastInboxScan_) takeReceivedFaxes(now);
     dispatch(call);
   } catch (const server::StoreError&) {
     call.fail(kStatusFailed);

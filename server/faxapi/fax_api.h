@@ -51,10 +51,6 @@ class FaxApi {
   PhoneBookStore& phoneBooks() { return phoneBooks_; }
   ServiceStore& service() { return service_; }
   void setOpenSessions(uint32_t count) { openSessions_ = count; }
-  // Takes settled received faxes into the receive journal (once a second from the
-  // requests; tests call it with their own time).
-  void takeReceivedFaxes(int64_t now);
-
  private:
   struct Call;
   void dispatch(Call& call);
@@ -65,8 +61,6 @@ class FaxApi {
   void userRequest(Call& call);
   void consoleRequest(Call& call);
   void printRequest(Call& call);
-  // Takes settled job files into the job list.
-  void takeJobs();
 
   Visibility visibility(const Caller& caller, uint16_t kind, bool allUsers);
   std::optional<JournalRow> visibleEntry(Call& call, uint16_t kind, uint32_t number);
@@ -81,7 +75,6 @@ class FaxApi {
   ServiceStore service_;
   uint32_t openSessions_ = 0;
   uint16_t lastConsoleKey_ = 0;
-  int64_t lastInboxScan_ = 0;
 };
 
 // Whether request `function` carries the user id of the previous reply.

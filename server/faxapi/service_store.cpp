@@ -98,16 +98,4 @@ void ServiceStore::release(const std::string& name) {
   st.run();
 }
 
-bool ServiceStore::received(const std::string& name) {
-  auto st = store_.prepare("SELECT 1 FROM fax_received WHERE name = ?1");
-  st.bind(1, name);
-  return st.step();
-}
-
-void ServiceStore::markReceived(const std::string& name) {
-  auto st = store_.prepare("INSERT OR IGNORE INTO fax_received (name) VALUES (?1)");
-  st.bind(1, name);
-  st.run();
-}
-
 }  // namespace lx::faxapi

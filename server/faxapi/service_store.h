@@ -44,11 +44,6 @@ class ServiceStore {
   // Removes a reservation; the caller holds the transaction.
   void release(const std::string& name);
 
-  // Received faxes already in the receive journal, by fax file name.
-  bool received(const std::string& name);
-  // The caller holds the transaction.
-  void markReceived(const std::string& name);
-
  private:
   server::Store& store_;
 };
