@@ -1,17 +1,18 @@
 // Requests about files on volume SYS: the job file path and its reservation, the
 // directories of broadcast lists and cover pages, the attachment names and the display
 // form of a file name. No name a client sends is used to reach a file.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 
 #include "server/faxapi/call.h"
 #include "server/faxapi/fax_api.h"
-#include "server/faxapi/inbox_intake.h"
-#include "server/faxapi/job_intake.h"
 
 namespace lx::faxapi {
 namespace {
@@ -20,7 +21,6 @@ constexpr std::string_view kJobDirectory = "LUMAREX\\OUT\\API\\";
 constexpr std::string_view kBroadcastDirectory = "LUMAREX\\RESOURCE\\DATA\\";
 constexpr std::string_view kCoverDirectory = "LUMAREX\\RESOURCE\\COVER\\";
 constexpr std::string_view kAttachmentDirectory = "LUMAREX\\RESOURCE\\APPEND\\";
-constexpr std::string_view kReceivedDirectory = "LUMAREX\\IN\\IMG\\";
 
 std::filesystem::path hostPath(const std::filesystem::path& volume, std::string_view relative) {
   std::filesystem::path path = volume;
@@ -68,25 +68,27 @@ std::string shortened(const std::string& name, size_t width) {
   return "..." + name.substr(name.size() - (width - 3));
 }
 
+// Creates the next job file, never through an entry someone else placed there first:
+// a name that exists already (a planted link included) is skipped.
+bool createJobFile(const std::filesystem::path& dir, uint32_t& number, std::string& name,
+                   ServiceStore& service) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    number = service.nextJobFileNumber();
+    char text[16];
+    std::snprintf(text, sizeof text, "J%07X.JOB", static_cast<unsigned>(number & 0xFFFFFFF));
+    std::string path = (dir / text).string();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      name = text;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 }  // namespace
-
-void FaxApi::takeJobs() {
-  takeJobFiles(
-      store_, service_, journals_, std::time(nullptr),
-      [this](const std::string& name) { return volumePath(std::string(kJobDirectory) + name); },
-      [this](const std::string& name) {
-        return hostPath(config_.sysVolume, std::string(kJobDirectory) + name);
-      });
-}
-
-void FaxApi::takeReceivedFaxes(int64_t now) {
-  lastInboxScan_ = now;
-  faxapi::takeReceivedFaxes(store_, journals_, service_,
-                            hostPath(config_.sysVolume, kReceivedDirectory), now,
-                            [this](const std::string& name) {
-                              return volumePath(std::string(kReceivedDirectory) + name);
-                            });
-}
 
 void FaxApi::fileRequest(Call& call) {
   const api::FaxPacket& rq = call.request;
@@ -97,14 +99,12 @@ void FaxApi::fileRequest(Call& call) {
       return call.setData(path);
     }
     case 21: {
-      uint32_t number = service_.nextJobFileNumber();
-      char name[16];
-      std::snprintf(name, sizeof name, "J%07X.JOB", static_cast<unsigned>(number & 0xFFFFFFF));
       std::filesystem::path dir = hostPath(config_.sysVolume, kJobDirectory);
       std::error_code ec;
       std::filesystem::create_directories(dir, ec);
-      std::ofstream file(dir / name, std::ios::binary | std::ios::trunc);
-      if (!file) return call.fail(kStatusFailed);
+      uint32_t number = 0;
+      std::string name;
+      if (!createJobFile(dir, number, name, service_)) return call.fail(kStatusFailed);
       service_.reserve(name, call.caller.userId);
       api::ByteRecord<api::kPathBufferSize> path;
       path.setPstr(0, 255, volumePath(std::string(kJobDirectory) + name));
