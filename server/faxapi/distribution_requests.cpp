@@ -18,6 +18,9 @@ const DirectoryObject* nextObject(const std::vector<DirectoryObject>& objects, u
 void FaxApi::distributionRequest(Call& call) {
   const api::FaxPacket& rq = call.request;
   uint16_t function = rq.function();
+  // Every request of manual distribution, the target list and the rule proposal
+  // included, belongs to users with the distribution right.
+  if (!(rightsOf(call.caller) & api::kRightDistribute)) return call.fail(kStatusDenied);
   if (function == 51 || function == 52) {
     auto scan = call.requestRecord<api::ScanRecord>();
     auto objects = function == 51 ? directory_.groups() : directory_.users();
@@ -41,13 +44,13 @@ void FaxApi::distributionRequest(Call& call) {
       found = *rule;
     return call.setData(found);
   }
-  if (!(rightsOf(call.caller) & api::kRightDistribute)) return call.fail(kStatusDenied);
   auto record = call.requestRecord<api::DistributionRecord>();
   if (!directory_.objectName(record.recipient())) return call.fail(kStatusFailed);
   if (function == 85) {
     if (record.csid().empty()) return call.fail(kStatusFailed);
     return service_.storeRule(record, call.caller.userId);
   }
+  if (rq.subFunction() != api::kReceiveJournal) return call.fail(kStatusBadRequest);
   auto row = visibleEntry(call, rq.subFunction(), rq.position());
   if (!row) return;
   row->owner = record.recipient();

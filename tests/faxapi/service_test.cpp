@@ -31,6 +31,9 @@ TEST_F(ServiceTest, DistributionNeedsTheRight) {
   EXPECT_EQ(call(store).status(), kStatusDenied);
 
   directory_.rights_[kAlice] = api::kRightDistribute;
+  FaxPacket wrongKind = distribute;
+  wrongKind.setSubFunction(api::kSendJournal);  // only received faxes are distributed
+  EXPECT_EQ(call(wrongKind).status(), kStatusBadRequest);
   EXPECT_EQ(call(distribute).status(), kStatusOk);
   EXPECT_EQ(api_->journals().find(api::kReceiveJournal, entry)->owner, kBob);
   EXPECT_EQ(call(store).status(), kStatusOk);
@@ -72,6 +75,9 @@ TEST_F(ServiceTest, RecipientsGroupsThenUsers) {
     }
     return names;
   };
+  for (uint16_t function : {51, 52, 86})  // only distributors see targets and rules
+    EXPECT_EQ(call(request(function)).status(), kStatusDenied) << function;
+  directory_.rights_[kAlice] = api::kRightDistribute;
   EXPECT_EQ(scanAll(51), std::vector<std::string>{"SALES"});
   EXPECT_EQ(scanAll(52), (std::vector<std::string>{"ALICE", "BOB"}));
 }
@@ -120,6 +126,22 @@ TEST_F(ServiceTest, JobFileIsReservedOnTheVolume) {
   EXPECT_EQ(first.next(), 1u);
   EXPECT_EQ(second.next(), 2u);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "sys" / "LUMAREX" / "OUT" / "API" / "J0000001.JOB"));
+}
+
+TEST_F(ServiceTest, ReservationNeverWritesThroughAPlantedLink) {
+  std::filesystem::path jobs = dir_ / "sys" / "LUMAREX" / "OUT" / "API";
+  std::filesystem::create_directories(jobs);
+  std::filesystem::path outside = dir_ / "precious";
+  std::ofstream(outside) << "keep";
+  std::filesystem::create_symlink(outside, jobs / "J0000001.JOB");
+  FaxPacket reserve = call(request(21));
+  EXPECT_EQ(reserve.status(), kStatusOk);
+  EXPECT_EQ(replyRecord<api::ByteRecord<256>>(reserve).pstr(0, 255),
+            "FS1\\SYS:LUMAREX\\OUT\\API\\J0000002.JOB");
+  std::ifstream in(outside);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "keep");
 }
 
 TEST_F(ServiceTest, ServerDirectoriesEndInABackslash) {
