@@ -90,8 +90,11 @@ std::string initDataDir(const fs::path& dir, const InitOptions& o) {
     if (ec) return "cannot create the volume: " + ec.message();
   }
   try {
+    // The store is made private before SQLite opens it: its journal files take its mode.
+    int fd = ::open(storePath(dir).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return "cannot create the store: " + std::string(std::strerror(errno));
+    ::close(fd);
     auto store = Store::open(storePath(dir), true);
-    ::chmod(storePath(dir).c_str(), 0600);
     createCoreSchema(*store);
     Bindery bindery(*store);
     Accounts accounts(*store, bindery);

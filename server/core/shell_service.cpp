@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "server/core/reader.h"
+#include "shared/cp437.h"
 
 namespace lx::server {
 
@@ -88,7 +89,7 @@ uint8_t ShellService::call(const Frame& f, const Request& request, Payload& out)
       return proof(*c, f.payload, out);
     case netware::kFnLogout:
       if (c->login)
-        context_.log("logout " + c->login->userName + " from connection " +
+        context_.log("logout " + cp437ToUtf8(c->login->userName) + " from connection " +
                      std::to_string(c->number));
       context_.connections.clearLogin(*c);
       return netware::kOk;
@@ -167,12 +168,12 @@ uint8_t ShellService::proof(Connection& c, std::span<const uint8_t> in, Payload&
     netware::wipe(verifier->key);
   }
   if (!good) {
-    context_.log("login failed for " + (c.challengeUser.empty() ? "?" : c.challengeUser) +
+    context_.log("login failed for " + (c.challengeUser.empty() ? "?" : cp437ToUtf8(c.challengeUser)) +
                  " from " + ipx::toString(c.station));
     return netware::kLoginFailed;
   }
   context_.connections.setLogin(c, Login{c.number, user->id, user->name});
-  context_.log("login " + user->name + " on connection " + std::to_string(c.number) + " from " +
+  context_.log("login " + cp437ToUtf8(user->name) + " on connection " + std::to_string(c.number) + " from " +
                ipx::toString(c.station));
   putBe32(out, user->id);
   out.push_back(user->id == kSupervisorId ? 0x33 : 0x22);
