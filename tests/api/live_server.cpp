@@ -1,15 +1,14 @@
 #include "live_server.h"
 
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -22,18 +21,6 @@ namespace lx::api::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-uint16_t freeUdpPort() {
-  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 pid_t spawn(const std::vector<std::string>& args, const fs::path& log) {
   pid_t pid = ::fork();
@@ -84,9 +71,10 @@ void LiveServer::start() {
           0 ||
       runTool({"user", "rights", kUser, "6", "--data", srv}) != 0)
     throw std::runtime_error("lxserver init failed: " + readFile(dir_ / "log"));
-  port_ = freeUdpPort();
+  // Port 0: the server takes a free port itself and names it in its log, so parallel
+  // tests cannot race for one.
   pid_ = spawn({std::string(LX_BIN_DIR) + "/lxserver", "run", "--data", srv, "--address",
-                "127.0.0.1", "--port", std::to_string(port_)},
+                "127.0.0.1", "--port", "0"},
                dir_ / "log");
   waitUntilServing();
 }
@@ -118,8 +106,14 @@ int LiveServer::runTool(const std::vector<std::string>& args) {
 
 void LiveServer::waitUntilServing() {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const std::regex serving("file server [^ ]+ at [0-9A-F]{8}:[0-9A-F]{8}([0-9A-F]{4}):0451");
   while (std::chrono::steady_clock::now() < deadline) {
-    if (readFile(dir_ / "log").find("fax API on socket") != std::string::npos) return;
+    std::string log = readFile(dir_ / "log");
+    std::smatch m;
+    if (log.find("fax API on socket") != std::string::npos && std::regex_search(log, m, serving)) {
+      port_ = static_cast<uint16_t>(std::stoul(m[1].str(), nullptr, 16));
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   throw std::runtime_error("lxserver did not start: " + readFile(dir_ / "log"));
