@@ -11,6 +11,8 @@
 #include "frontend/core/front_end.h"
 #include "frontend/core/program.h"
 #include "platform/ipx/header.h"
+#include "platform/pc/bios_data.h"
+#include "platform/pc/machine.h"
 #include "server/core/bindery.h"
 #include "shared/allgtyps.h"
 #include "server/store/store.h"
@@ -116,6 +118,7 @@ TEST_F(Start, DosVersionBelowThreeTenIsRefused) {
   EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
   EXPECT_TRUE(pc().sawText("DOS-Version größer oder gleich 3.10 erwartet!")) << Dump();
   EXPECT_FALSE(pc().sawText("Kommunikation"));
+  EXPECT_EQ(pc::machine().bios.u16(pc::bda::kCursorPos), 22 << 8);  // column 1, line 23
   Open(DosVersion(3, 10));
   pc().when("Kommunikation", KESC);
   EXPECT_EQ(Run("SERVER=LUMAREX"), 0);

@@ -16,6 +16,7 @@ struct ProgramEnd {
   int code = 0;
   uint16_t segment = 0;
   uint16_t offset = 0;
+  bool startMessage = false;  // after a fatal start message: the cursor goes to line 23
 };
 [[noreturn]] void EndProgram(int code);
 

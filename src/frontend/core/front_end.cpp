@@ -64,6 +64,7 @@ int RunFrontEnd(const ExtendedMemory& memory) {
   SaveScreen(saved.screen);
   DrawOnScreen();
   int code = 0;
+  bool startMessage = false;
   std::function<void()> previous = IdleHook;  // the idle slot keeps what was there
   try {
     InstallDispatcher();
@@ -75,10 +76,12 @@ int RunFrontEnd(const ExtendedMemory& memory) {
     MainMenuSession();
   } catch (const ProgramEnd& end) {
     code = ExitProcedure(end);
+    startMessage = end.startMessage;
   }
   IdleHook = previous;
   StopMouse();
   RestoreScreenState(saved);
+  if (startMessage) SetCursorPos(0, 22);
   DoneScreen();
   RestoreBreakState();
   overlayFile().Close();

@@ -50,7 +50,7 @@ std::string Cut(std::string name) {
 
 void FatalStartMessage(std::string_view text) {
   WarningBox(text, NewCancelLabel());
-  EndProgram(0);
+  throw ProgramEnd{0, 0, 0, true};
 }
 
 void DetermineProgramDirectory() {
