@@ -169,14 +169,19 @@ void JobEngine::takeJobFile(const std::string& name) {
   Intake in;
   in.name = name;
   in.now = hooks_.now();
-  auto reservation = store_.prepare("SELECT owner FROM fax_reservations WHERE name = ?1");
+  auto reservation = store_.prepare("SELECT owner, reserved FROM fax_reservations WHERE name = ?1");
   reservation.bind(1, name);
+  int64_t reserved = 0;
   if (reservation.step()) {
     in.reserved = true;
     in.owner = static_cast<uint32_t>(reservation.columnInt(0));
+    reserved = reservation.columnInt(1);
   }
   reservation.reset();
-  if (info.st_size == 0 && in.reserved && S_ISREG(info.st_mode)) return;  // not written yet
+  // A reserved file still empty is not written yet, unless its workstation gave it up.
+  if (info.st_size == 0 && in.reserved && S_ISREG(info.st_mode) &&
+      in.now - reserved < kReservationLifetime)
+    return;
   auto taken = store_.prepare("SELECT 1 FROM jobs_intake WHERE name = ?1");
   taken.bind(1, name);
   if (taken.step()) {

@@ -27,6 +27,9 @@
 
 namespace lx::jobs {
 
+// How long a reserved job file may stay empty before it counts as given up (seconds).
+inline constexpr int64_t kReservationLifetime = 24 * 3600;
+
 // Error class of a job file that could not be used; its number is the JobError.
 inline constexpr uint8_t kJobFileErrorClass = 9;
 

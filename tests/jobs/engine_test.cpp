@@ -279,6 +279,14 @@ TEST_F(EngineTest, ReservedEmptyFileWaitsAndNothingIsTakenTwice) {
   engine_->takeJobFile(name);
   EXPECT_EQ(rows(api::kJobList).size(), 1u);
   EXPECT_FALSE(fs::exists(engine_->spoolDir() / name));
+  // A reservation left empty for a day has been given up: refused as empty.
+  std::string abandoned = writeJob("");
+  now_ += kReservationLifetime;
+  engine_->scanSpool();
+  auto sent = rows(api::kSendJournal);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].entry.errorNumber(), static_cast<uint16_t>(JobError::Empty));
+  EXPECT_FALSE(fs::exists(engine_->spoolDir() / abandoned));
 }
 
 TEST_F(EngineTest, ResendOfAnImageTheUserMayRead) {
