@@ -51,13 +51,17 @@ void StartSequence(const ExtendedMemory& memory) {
 
 int OverlayMediumInUse() { return mediumInUse; }
 
-int RunFrontEnd(const ExtendedMemory& memory) {
+bool StartOverlay() {
   StartErrorHandling();
-  if (!overlayFile().Start(dos::machineDos().programPath())) {
-    WriteOverlayGiveUp();
-    RestoreBreakState();
-    return 0;
-  }
+  if (overlayFile().Start(dos::machineDos().programPath())) return true;
+  WriteOverlayGiveUp();
+  program().overlayMissing = true;
+  RestoreBreakState();
+  return false;
+}
+
+int RunFrontEnd(const ExtendedMemory& memory) {
+  if (!overlayFile().open() && !StartOverlay()) return 0;
   InitScreen();
   InitMouse();
   SavedScreenState saved;

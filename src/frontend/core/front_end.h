@@ -14,7 +14,11 @@ struct ExtendedMemory {
   uint32_t xmsFree = 0;
 };
 
-// Runs the front end; the machine, the DOS services and the network station must be set
+// The error handling start and the overlay file (the program file or its .OVR); false,
+// after the give-up line on standard output, when neither opens.
+bool StartOverlay();
+
+// Runs the front end (starting the overlay first unless StartOverlay did); the machine, the DOS services and the network station must be set
 // up. Returns the exit code (0 on every orderly end).
 int RunFrontEnd(const ExtendedMemory& memory = {});
 

@@ -23,6 +23,7 @@ struct ProgramState {
   bool netWareShell = false;     // the shell is present (polling, pop-up, capture)
   bool resident = false;         // the program runs resident
   bool showStartScreen = true;   // off: the start screen show is not played
+  bool overlayMissing = false;   // no overlay file could be opened
 };
 ProgramState& program();
 

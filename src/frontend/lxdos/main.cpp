@@ -54,6 +54,14 @@ int main(int argc, char** argv) {
   api::installIpxDriver(&station->ipx());
   api::installNetWareShell(&station->shell());
   core::program().commandLine = CommandTail(argc, argv);
+  if (!core::StartOverlay()) {
+    std::fprintf(stderr,
+                 "\nlxdos: the program file %s is not on the workstation's drives; map the "
+                 "folder of lxdos (DRIVE L: = DIR) and name it (PROGRAM LXDOS = L:\\LXDOS) "
+                 "in %s\n",
+                 cp437ToUtf8(dos::machineDos().programPath()).c_str(), ws->netCfgPath().c_str());
+    return 0;
+  }
   std::unique_ptr<term::TerminalPresentation> terminal = term::TerminalPresentation::start();
   if (!terminal) {
     std::fprintf(stderr, "lxdos: needs a terminal (standard input and output)\n");
