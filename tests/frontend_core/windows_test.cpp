@@ -2,9 +2,12 @@
 // numbered broadcast boxes, the continue and overlay questions, the presets menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "frontend/core/broadcast.h"
 #include "frontend/core/exit_handling.h"
 #include "frontend/core/main_menu.h"
+#include "frontend/core/program.h"
 #include "frontend/core/settings_dialog.h"
 #include "shared/allgtyps.h"
 #include "tests/frontend_core/fixture.h"
@@ -90,6 +93,27 @@ TEST_F(Windows, DesignerPresetFromTheMenu) {
   EXPECT_EQ(s.hotkeyIndex(), 4);
   pc.when("HOTKEYS", KESC);
   EXPECT_FALSE(ChooseHotkey(s));
+}
+
+TEST_F(Windows, SettingsDialogStoresAPresetAndAppliesIt) {
+  program().userIdText = "0000ABCD";
+  program().userName = "demo";
+  pc.when("EINSTELLUNGEN (DEMO)", KF5);
+  pc.when("FARBVORGABE", 'd');
+  pc.when("EINSTELLUNGEN (DEMO)", KF10);
+  SettingsDialog();
+  ASSERT_TRUE(pc.scriptDone());
+  Settings stored;
+  LoadOrSave(stored, kLoad);
+  EXPECT_EQ(stored.u8(3), 0x57);
+  EXPECT_EQ(stored.u8(5), 0x17);
+  EXPECT_EQ(settings().bytes, stored.bytes);
+  EXPECT_EQ(Colors.WinHead, 0x57);
+  // Leaving without a change stores nothing.
+  std::filesystem::remove(pc.programDir() / "0000ABCD.DAT");
+  pc.when("EINSTELLUNGEN (DEMO)", KESC);
+  SettingsDialog();
+  EXPECT_FALSE(std::filesystem::exists(pc.programDir() / "0000ABCD.DAT"));
 }
 
 TEST_F(Windows, TemporaryLeaveIsRefusedWhenNotResident) {
