@@ -39,15 +39,15 @@ class LxdosInTmux : public testing::Test {
     socket_ = "lx-lxdos-test-" + std::to_string(getpid());
     ws_ = server_->dataDir().parent_path() / "ws";
     fs::create_directories(ws_);
-    std::ofstream(ws_ / "NET.CFG") << "SERVER = FS1 127.0.0.1:" << server_->port()
-                                   << "\nLOGIN NAME = DEMO\nDRIVE L: = " << LX_BIN_DIR
-                                   << "\nPROGRAM LXDOS = L:\\LXDOS\n";
+    std::ofstream(ws_ / "NET.CFG")
+        << "SERVER = FS1 127.0.0.1:" << server_->port()
+        << "\nLOGIN NAME = DEMO\nDRIVE L: = " << LX_BIN_DIR << "\nPROGRAM LXDOS = L:\\LXDOS\n";
     std::ofstream(ws_ / "PASSWORD") << lx::api::test::kPassword << "\n";
     ::chmod((ws_ / "PASSWORD").c_str(), 0600);
     std::ofstream(ws_ / "tmux.conf") << "set -g status off\nset -sg escape-time 0\n";
     tmux("-f " + (ws_ / "tmux.conf").string() + " new-session -d -x 80 -y 25 " +
-         "'env LANG=C.UTF-8 TERM=tmux-256color LX_WORKSTATION=" + ws_.string() + " " +
-         LX_BIN_DIR + "/lxdos; echo lxdos-exit $?; sleep 60'");
+         "'env LANG=C.UTF-8 TERM=tmux-256color LX_WORKSTATION=" + ws_.string() + " " + LX_BIN_DIR +
+         "/lxdos; echo lxdos-exit $?; sleep 60'");
   }
   void TearDown() override {
     if (!socket_.empty()) tmux("kill-server");

@@ -60,7 +60,9 @@ TEST(ConfigurationText, KeysAndValues) {
       {"", "", ""},
       {"", "irgendwas", ""},
       {"APINAME=A", "SERVER=B", "A"},  // a command line keeps the file unread
-      {"server=m\x81ller", "", "M\x9A" "LLER"},
+      {"server=m\x81ller", "",
+       "M\x9A"
+       "LLER"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ConfiguredServer(ParameterText(c.commandLine, c.ini)), c.server) << c.commandLine;
@@ -98,12 +100,18 @@ TEST(OverlayPlacement, MediumForSettingAndFreeMemory) {
     uint32_t ems, xms;
     int medium;
   } cases[] = {
-      {0, 600000, 800000, kOverlayXms},          {0, 800000, 600000, kOverlayEms},
-      {0, 400000, 400000, kOverlayConventional}, {0, 487680, 0, kOverlayConventional},
-      {0, 0, 487681, kOverlayXms},               {0, 900000, 900000, kOverlayXms},
-      {1, 900000, 900000, kOverlayConventional}, {2, 487680, 0, kOverlayEms},
-      {2, 487679, 900000, kOverlayConventional}, {3, 900000, 487680, kOverlayXms},
-      {3, 900000, 100, kOverlayConventional},    {7, 900000, 900000, kOverlayConventional},
+      {0, 600000, 800000, kOverlayXms},
+      {0, 800000, 600000, kOverlayEms},
+      {0, 400000, 400000, kOverlayConventional},
+      {0, 487680, 0, kOverlayConventional},
+      {0, 0, 487681, kOverlayXms},
+      {0, 900000, 900000, kOverlayXms},
+      {1, 900000, 900000, kOverlayConventional},
+      {2, 487680, 0, kOverlayEms},
+      {2, 487679, 900000, kOverlayConventional},
+      {3, 900000, 487680, kOverlayXms},
+      {3, 900000, 100, kOverlayConventional},
+      {7, 900000, 900000, kOverlayConventional},
   };
   for (const Case& c : cases)
     EXPECT_EQ(OverlayMedium(c.use, c.ems, c.xms), c.medium)
@@ -164,7 +172,9 @@ TEST(ConsoleBlocks, ZeroAndOneOnceThenTwoToEight) {
 }
 
 TEST(BroadcastTitle, NumberAndMarkup) {
-  EXPECT_EQ(BroadcastTitle(2), std::string(" NOVELL BROADCAST (2) \x02" "c\x00", 25));
+  EXPECT_EQ(BroadcastTitle(2), std::string(" NOVELL BROADCAST (2) \x02"
+                                           "c\x00",
+                                           25));
 }
 
 }  // namespace

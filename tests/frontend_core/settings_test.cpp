@@ -27,11 +27,10 @@ class SettingsTest : public testing::Test {
 TEST_F(SettingsTest, DefaultsAtTheirOffsets) {
   Settings s;
   s.setDefaults();
-  const uint8_t expected[][2] = {{0, 1},    {2, 0},     {3, 0x30}, {4, 0x17}, {5, 0x30},
-                                 {6, 0x0F}, {7, 0},     {8, 0},    {60, 0xE8}, {61, 0x03},
-                                 {62, 1},   {64, 5},    {66, 3},   {68, 18},  {69, 0x80},
-                                 {70, 2},   {71, 0xE0}, {72, 1},   {74, 1},   {77, 1},
-                                 {78, 80},  {79, 5}};
+  const uint8_t expected[][2] = {{0, 1},  {2, 0},   {3, 0x30},  {4, 0x17},  {5, 0x30},  {6, 0x0F},
+                                 {7, 0},  {8, 0},   {60, 0xE8}, {61, 0x03}, {62, 1},    {64, 5},
+                                 {66, 3}, {68, 18}, {69, 0x80}, {70, 2},    {71, 0xE0}, {72, 1},
+                                 {74, 1}, {77, 1},  {78, 80},   {79, 5}};
   for (const auto& [at, value] : expected) EXPECT_EQ(s.u8(at), value) << "offset " << int{at};
   for (size_t at = 9; at < 60; ++at) EXPECT_EQ(s.u8(at), 0);
   for (size_t at = 80; at < 158; ++at) EXPECT_EQ(s.u8(at), 0);

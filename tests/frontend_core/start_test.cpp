@@ -14,14 +14,13 @@
 #include "platform/pc/bios_data.h"
 #include "platform/pc/machine.h"
 #include "server/core/bindery.h"
-#include "shared/allgtyps.h"
 #include "server/store/store.h"
+#include "shared/allgtyps.h"
 #include "tests/api/live_server.h"
 #include "tests/frontend_core/fixture.h"
 
 namespace lx::core {
 namespace {
-
 
 using api::test::LiveServer;
 

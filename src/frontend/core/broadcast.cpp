@@ -23,7 +23,9 @@ uint32_t nextPoll = 0;
 int openBoxes = 0;
 std::string pending;
 
-uint32_t Ticks() { return pc::machine().bios.u32(pc::bda::kTickCount); }
+uint32_t Ticks() {
+  return pc::machine().bios.u32(pc::bda::kTickCount);
+}
 
 std::string FetchMessage(netware::Shell& shell) {
   const std::array<uint8_t, 3> request = {0x01, 0x00, kGetMessage};
@@ -36,8 +38,6 @@ std::string FetchMessage(netware::Shell& shell) {
 }
 
 }  // namespace
-
-void ResetBroadcastPoll() { nextPoll = 0; }
 
 void PollAllConnections() {
   netware::Shell* shell = api::netWareShell();
@@ -62,7 +62,10 @@ void PollBroadcasts() {
 
 std::string BroadcastTitle(int number) {
   std::string title = " NOVELL BROADCAST (" + std::to_string(number) + ") ";
-  title += std::string_view("\x02" "c\x00", 3);
+  title += std::string_view(
+      "\x02"
+      "c\x00",
+      3);
   return title;
 }
 
@@ -78,6 +81,8 @@ void ShowPendingBroadcast() {
   --openBoxes;
 }
 
-int OpenBroadcastBoxes() { return openBoxes; }
+int OpenBroadcastBoxes() {
+  return openBoxes;
+}
 
 }  // namespace lx::core

@@ -13,8 +13,6 @@ inline constexpr size_t kBroadcastMax = 70;
 
 // The idle hook: polls when the shell is present and the next poll time has come.
 void PollBroadcasts();
-// Makes the next idle call poll at once (the start of a session).
-void ResetBroadcastPoll();
 // Fetches the messages of all connections now (8 down to 1, the preferred connection
 // restored afterwards) and shows each one at once.
 void PollAllConnections();

@@ -64,7 +64,9 @@ void RestoreCursor(const CursorState& c) {
     ShowCursor();
 }
 
-bool ShiftHeld() { return (ShiftState() & (sb1_ShiftRechts | sb1_ShiftLinks)) != 0; }
+bool ShiftHeld() {
+  return (ShiftState() & (sb1_ShiftRechts | sb1_ShiftLinks)) != 0;
+}
 
 void RunConsole() {
   std::array<uint8_t, api::kConsoleBlockSize> data{};
@@ -85,7 +87,8 @@ void RunConsole() {
         api::ConsoleExchange(block, static_cast<uint16_t>(pressed * 256 + keyByte), data);
     auto screen = pc::machine().textScreen();
     size_t at = size_t{block} * kConsoleBlockBytes;
-    size_t n = std::min<size_t>({reply.length, data.size(), at < screen.size() ? screen.size() - at : 0});
+    size_t n =
+        std::min<size_t>({reply.length, data.size(), at < screen.size() ? screen.size() - at : 0});
     std::memcpy(screen.data() + at, data.data(), n);
     pc::machine().present();
     if (reply.status & api::kConsoleEnd) return;

@@ -36,11 +36,15 @@ Word OneButtonWarning(std::string_view text, TLabelItem* button) {
   return box.RunModal();
 }
 
-bool Reopenable(uint16_t error) { return error == 5 || error == 6 || error == 162; }
+bool Reopenable(uint16_t error) {
+  return error == 5 || error == 6 || error == 162;
+}
 
 }  // namespace
 
-void EndProgram(int code) { throw ProgramEnd{code, 0, 0}; }
+void EndProgram(int code) {
+  throw ProgramEnd{code, 0, 0};
+}
 
 std::string FatalErrorText(int code, uint16_t segment, uint16_t offset) {
   static constexpr std::string_view kPattern =
@@ -62,11 +66,14 @@ void StartErrorHandling() {
   api::setExitPath([](int code) { EndProgram(code); });
 }
 
-void RestoreBreakState() { pc::machine().dos.breakCheck = savedBreakCheck; }
+void RestoreBreakState() {
+  pc::machine().dos.breakCheck = savedBreakCheck;
+}
 
 bool ContinueQuestion(int code) {
   std::string text = Format(
-      std::string("Es ist ein Fehler aufgetreten. (~%d~)\xFC\xFCWollen Sie die Arbeit fortsetzen?"_cp)
+      std::string(
+          "Es ist ein Fehler aufgetreten. (~%d~)\xFC\xFCWollen Sie die Arbeit fortsetzen?"_cp)
           .c_str(),
       code);
   return OneButtonWarning(text, NewLabel("~\x11\xD9~-Fortsetzen", KRet, cmYes)) == cmYes;
@@ -149,8 +156,8 @@ bool AskOverlayRetry(uint16_t error) {
 }
 
 void WriteOverlayGiveUp() {
-  auto bytes = std::span(reinterpret_cast<const uint8_t*>(kOverlayGiveUp.data()),
-                         kOverlayGiveUp.size());
+  auto bytes =
+      std::span(reinterpret_cast<const uint8_t*>(kOverlayGiveUp.data()), kOverlayGiveUp.size());
   dos::machineDos().write(1, bytes);
 }
 

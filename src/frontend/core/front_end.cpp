@@ -49,7 +49,9 @@ void StartSequence(const ExtendedMemory& memory) {
 
 }  // namespace
 
-int OverlayMediumInUse() { return mediumInUse; }
+int OverlayMediumInUse() {
+  return mediumInUse;
+}
 
 bool StartOverlay() {
   StartErrorHandling();

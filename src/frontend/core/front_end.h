@@ -18,8 +18,8 @@ struct ExtendedMemory {
 // after the give-up line on standard output, when neither opens.
 bool StartOverlay();
 
-// Runs the front end (starting the overlay first unless StartOverlay did); the machine, the DOS services and the network station must be set
-// up. Returns the exit code (0 on every orderly end).
+// Runs the front end (starting the overlay first unless StartOverlay did); the machine, the DOS
+// services and the network station must be set up. Returns the exit code (0 on every orderly end).
 int RunFrontEnd(const ExtendedMemory& memory = {});
 
 // The medium the overlay buffer went to in the last run.

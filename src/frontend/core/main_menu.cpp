@@ -43,25 +43,28 @@ class MainMenuBox : public TMenuBox {
 };
 
 TMenu* CommunicationMenu() {
-  return NewSubMenu("KOMMUNIKATION",
-                    NewMenuItem("~S~endebuch\xFE", 505,
-                    NewMenuItem("~E~mpfangsbuch\xFE", 506,
-                    NewSeparator(
-                    NewMenuItem("Einfaches ~F~ax\xFE", 512,
-                    NewMenuItem("~A~ufträge\xFE"_cp, 511))))));
+  return NewSubMenu(
+      "KOMMUNIKATION",
+      NewMenuItem("~S~endebuch\xFE", 505,
+                  NewMenuItem("~E~mpfangsbuch\xFE", 506,
+                              NewSeparator(NewMenuItem("Einfaches ~F~ax\xFE", 512,
+                                                       NewMenuItem("~A~ufträge\xFE"_cp, 511))))));
 }
 
 TMenu* ExtrasMenu() {
-  return NewSubMenu("ZUSÄTZE"_cp,
-                    NewMenuItem("~N~ummernbuch\xFE", 507,
-                    NewSeparator(
-                    NewMenuItem("~T~aschenrechner", 501,
-                    NewMenuItem("~K~alender", 503,
-                    NewMenuItem("~Z~eitanzeige", 502,
-                    NewMenuItem("~A~SCII-Tabelle", 504,
-                    NewSeparator(
-                    NewMenuItem("~L~umarex-Server\xFE", 514,
-                    NewMenuItem("~Q~ueue-Umleitung\xFE", 513))))))))));
+  return NewSubMenu(
+      "ZUSÄTZE"_cp,
+      NewMenuItem(
+          "~N~ummernbuch\xFE", 507,
+          NewSeparator(NewMenuItem(
+              "~T~aschenrechner", 501,
+              NewMenuItem(
+                  "~K~alender", 503,
+                  NewMenuItem("~Z~eitanzeige", 502,
+                              NewMenuItem("~A~SCII-Tabelle", 504,
+                                          NewSeparator(NewMenuItem(
+                                              "~L~umarex-Server\xFE", 514,
+                                              NewMenuItem("~Q~ueue-Umleitung\xFE", 513))))))))));
 }
 
 void ConsoleOrSendJournal() {
@@ -78,9 +81,9 @@ TMenu* BuildMainMenu(Word rights, std::function<void()> console,
                      std::function<void()> settingsDialog) {
   TMenuItem* tail = NewProcItem("~E~instellungen\xFE", std::move(settingsDialog));
   if (rights & kConsoleRight) tail = NewProcItem("~L~umarex Konsole", std::move(console), tail);
-  TMenuItem* items = NewSubMenuItem("~K~ommunikation", CommunicationMenu(),
-                     NewSubMenuItem("~Z~usätze"_cp, ExtrasMenu(),
-                     NewSeparator(tail)));
+  TMenuItem* items =
+      NewSubMenuItem("~K~ommunikation", CommunicationMenu(),
+                     NewSubMenuItem("~Z~usätze"_cp, ExtrasMenu(), NewSeparator(tail)));
   return NewSubMenu(kMainTitle, items, kMainMenuWidth);
 }
 
@@ -113,14 +116,25 @@ void SystemInformation() {
   dos::Dos& d = dos::machineDos();
   auto station = d.machineName();
   dos::DosVersion v = d.version();
-  std::string text = std::string("StnName  : ") + (station.ok() && !station.value.empty()
-                                           ? station.value
-                                           : std::string("unbekannt!"));
-  text += "\xFC" "DOS      : " + std::to_string(v.major) + "." +
-          (v.minor < 10 ? "0" : "") + std::to_string(v.minor);
-  text += "\xFC" "NetWare  : " + std::string(program().netWareShell ? "NOVELL NetWare" : "unbekannt!");
-  text += "\xFC" "Server   : " + program().serverName;
-  text += "\xFC" "Benutzer : " + program().userName + " (" + program().userIdText + ")";
+  std::string text =
+      std::string("StnName  : ") +
+      (station.ok() && !station.value.empty() ? station.value : std::string("unbekannt!"));
+  text +=
+      "\xFC"
+      "DOS      : " +
+      std::to_string(v.major) + "." + (v.minor < 10 ? "0" : "") + std::to_string(v.minor);
+  text +=
+      "\xFC"
+      "NetWare  : " +
+      std::string(program().netWareShell ? "NOVELL NetWare" : "unbekannt!");
+  text +=
+      "\xFC"
+      "Server   : " +
+      program().serverName;
+  text +=
+      "\xFC"
+      "Benutzer : " +
+      program().userName + " (" + program().userIdText + ")";
   MessageBox(2, "SYSTEM", text);
 }
 

@@ -15,12 +15,14 @@ ProgramState& program() {
   return state;
 }
 
-uint8_t BiosShiftFlags() { return pc::machine().bios.u8(pc::bda::kShiftFlags1); }
+uint8_t BiosShiftFlags() {
+  return pc::machine().bios.u8(pc::bda::kShiftFlags1);
+}
 
 std::string ProgramDirectory(std::string_view programPath, std::string_view currentDir) {
   size_t cut = programPath.find_last_of("\\:");
-  std::string dir = cut == std::string_view::npos ? std::string()
-                                                   : std::string(programPath.substr(0, cut + 1));
+  std::string dir =
+      cut == std::string_view::npos ? std::string() : std::string(programPath.substr(0, cut + 1));
   if (dir.find(':') == std::string::npos) dir = std::string(currentDir) + "\\" + dir;
   dir += '\\';
   std::string out;

@@ -15,15 +15,15 @@ inline constexpr uint16_t kMinimumDosVersion = 0x030A;  // 3.10
 inline constexpr std::string_view kBaseName = "LXDOS";
 
 struct ProgramState {
-  std::string programDir;        // absolute, ends with a backslash
-  std::string serverName;        // at most 47 characters; kept across sessions
+  std::string programDir;  // absolute, ends with a backslash
+  std::string serverName;  // at most 47 characters; kept across sessions
   std::string userIdText = "LXDOS";
-  std::string userName;          // of the last WhoAmI
-  std::string commandLine;       // the tail after the program name (CP437)
-  bool netWareShell = false;     // the shell is present (polling, pop-up, capture)
-  bool resident = false;         // the program runs resident
-  bool showStartScreen = true;   // off: the start screen show is not played
-  bool overlayMissing = false;   // no overlay file could be opened
+  std::string userName;         // of the last WhoAmI
+  std::string commandLine;      // the tail after the program name (CP437)
+  bool netWareShell = false;    // the shell is present (polling, pop-up, capture)
+  bool resident = false;        // the program runs resident
+  bool showStartScreen = true;  // off: the start screen show is not played
+  bool overlayMissing = false;  // no overlay file could be opened
 };
 ProgramState& program();
 
@@ -39,7 +39,9 @@ std::string ProgramDirectory(std::string_view programPath, std::string_view curr
 constexpr uint16_t DosVersionWord(uint8_t major, uint8_t minor) {
   return static_cast<uint16_t>(major * 256 + minor);
 }
-constexpr bool DosVersionAccepted(uint16_t version) { return version >= kMinimumDosVersion; }
+constexpr bool DosVersionAccepted(uint16_t version) {
+  return version >= kMinimumDosVersion;
+}
 
 // The parameter text: `commandLine` when it is not empty, else the first line of the
 // configuration file's leading bytes; cut to 128 characters and upper-cased.

@@ -90,9 +90,9 @@ void OpenUserSession() {
   if (!api::Connect(name))
     FatalStartMessage(std::string("Es kann keine Verbindung zu dem\xFCServer \xAF") + name +
                       std::string("\xAE aufgebaut werden.\xFC"
-                      "Entweder läuft Lumarex nicht auf diesem\xFC"
-                      "Server oder Sie haben dies Frontend nicht\xFC"
-                      "von der Platte dieses Servers gestartet.\xFC"_cp));
+                                  "Entweder läuft Lumarex nicht auf diesem\xFC"
+                                  "Server oder Sie haben dies Frontend nicht\xFC"
+                                  "von der Platte dieses Servers gestartet.\xFC"_cp));
   api::OpenSession();
   api::WhoAmIReply me = api::WhoAmI();
   program().userIdText = api::UserIdText(me.userId);
@@ -102,9 +102,9 @@ void OpenUserSession() {
 void ConnectCurrentServer() {
   if (program().serverName.empty()) {
     std::string candidate = api::SingleFaxServer();
-    std::string text = ParameterText(
-        program().commandLine,
-        program().commandLine.empty() ? ReadIniStart(program().programDir) : std::string());
+    std::string text = ParameterText(program().commandLine, program().commandLine.empty()
+                                                                ? ReadIniStart(program().programDir)
+                                                                : std::string());
     std::string configured = ConfiguredServer(text);
     if (!configured.empty()) candidate = configured;
     if (candidate.empty() || !api::Connect(Cut(candidate))) {

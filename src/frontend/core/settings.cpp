@@ -41,9 +41,9 @@ const std::array<ColourPreset, 8> kColourPresets = {{
 }};
 
 const std::array<std::string_view, 16> kColourNames = {
-    "Schwarz"_cp, "Blau"_cp,     "Grün"_cp,     "Cyanblau"_cp, "Rot"_cp,      "Magenta"_cp,
-    "Braun"_cp,   "Hellgrau"_cp, "Grau"_cp,     "Hellblau"_cp, "Hellgrün"_cp, "Hellcyan"_cp,
-    "Hellrot"_cp, "Pink"_cp,     "Gelb"_cp,     "Weiß"_cp,
+    "Schwarz"_cp, "Blau"_cp,     "Grün"_cp, "Cyanblau"_cp, "Rot"_cp,      "Magenta"_cp,
+    "Braun"_cp,   "Hellgrau"_cp, "Grau"_cp, "Hellblau"_cp, "Hellgrün"_cp, "Hellcyan"_cp,
+    "Hellrot"_cp, "Pink"_cp,     "Gelb"_cp, "Weiß"_cp,
 };
 
 TExtColors Settings::colours() const {
@@ -142,7 +142,9 @@ void LoadOrSave(Settings& s, int mode) {
   currentPhoneBook() = s.standardPhoneBook();
 }
 
-uint16_t ActiveHotkey() { return activeHotkey; }
+uint16_t ActiveHotkey() {
+  return activeHotkey;
+}
 
 void Apply(const Settings& s) {
   activeHotkey = HotkeyWord(s.hotkeyIndex());

@@ -14,8 +14,8 @@ using namespace lx::literals;
 
 namespace {
 
-constexpr Word kByte3 = 0x0003;   // vByte, 3 digits
-constexpr Word kWord5 = 0x3005;   // vWord, 5 digits
+constexpr Word kByte3 = 0x0003;  // vByte, 3 digits
+constexpr Word kWord5 = 0x3005;  // vWord, 5 digits
 constexpr size_t kUserNameMax = 40;
 
 std::string Upper(std::string_view s) {
@@ -28,7 +28,10 @@ std::string Upper(std::string_view s) {
 class ExtrasForm : public TFormWin {
  public:
   explicit ExtrasForm(Settings& s)
-      : s_(s), mode_(s.graphicsMode()), x_(s.xResolution()), y_(s.yResolution()),
+      : s_(s),
+        mode_(s.graphicsMode()),
+        x_(s.xResolution()),
+        y_(s.yResolution()),
         scan_(s.scanInterval()) {
     SetTitle("EXTRAS");
     SetLabel("Grafik-Modus", NewNumField(mode_, kByte3));
@@ -130,7 +133,8 @@ void SettingsDialog() {
   SettingsForm form(copy);
   RunForm(form);
   if (!form.Saved()) return;
-  if (copy.maxEntries() > Settings::kMaxEntriesLimit) copy.setMaxEntries(Settings::kMaxEntriesLimit);
+  if (copy.maxEntries() > Settings::kMaxEntriesLimit)
+    copy.setMaxEntries(Settings::kMaxEntriesLimit);
   LoadOrSave(copy, kSave);
   settings() = copy;
   Apply(copy);
