@@ -147,6 +147,25 @@ TEST_F(Start, ConsoleSendsKeysUntilShiftEsc) {
   EXPECT_TRUE(pc().sawText("Zelko Lumarex Server"));
 }
 
+TEST_F(Start, HelpAndSystemInformationFromTheMenu) {
+  pc().when("Kommunikation", KF1);
+  pc().when("HILFE", KESC);
+  pc().when("Kommunikation", ShiftF1);
+  pc().when("SYSTEM", KESC);
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  EXPECT_TRUE(pc().scriptDone()) << Dump();
+  EXPECT_TRUE(pc().sawText("Server   : LUMAREX"));
+}
+
+TEST_F(Start, AltHeldAtStartAsksTheResidentQuestion) {
+  pc::machine().bios.set8(pc::bda::kShiftFlags1, sb1_AltTaste);
+  pc().when("resident", 'n');
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  EXPECT_TRUE(pc().sawText("Soll Zelko Lumarex resident")) << Dump();
+  EXPECT_FALSE(pc().sawText("Kommunikation"));
+}
+
 TEST_F(Start, AltTDoesNothing) {
   pc().when("Kommunikation", AltT);
   pc().when("Kommunikation", KESC);
