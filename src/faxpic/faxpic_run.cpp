@@ -62,12 +62,6 @@ bool convert(TBufStream& source, TBufStream& target, FaxpicConsole& console) {
 }
 
 // True when both names lead to the same file: creating the target would wipe the page.
-bool sameFile(std::string_view source, std::string_view target) {
-  dos::Dos& dos = dos::machineDos();
-  dos::DosResult<std::string> a = dos.fullPath(source), b = dos.fullPath(target);
-  return a.ok() && b.ok() && a.value == b.value;
-}
-
 }  // namespace
 
 int runFaxpic(std::span<const std::string> args, FaxpicConsole& console) {
@@ -84,7 +78,7 @@ int runFaxpic(std::span<const std::string> args, FaxpicConsole& console) {
     return 1;
   }
   TBufStream out;
-  if (sameFile(source, target) || !out.Init(target, stCreate, kBufferSize)) {
+  if (dos::machineDos().sameFile(source, target) || !out.Init(target, stCreate, kBufferSize)) {
     in.Done();
     cannotCreate(console, target);
     return 1;

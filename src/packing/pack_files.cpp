@@ -31,15 +31,10 @@ void report(std::string_view text) {
 }
 
 // Creating the output would empty the input first.
-bool sameFile(std::string_view a, std::string_view b) {
-  const auto fa = dos::machineDos().fullPath(a), fb = dos::machineDos().fullPath(b);
-  return fa.ok() && fb.ok() && fa.value == fb.value;
-}
-
 }  // namespace
 
 int transferFile(std::string_view inFile, std::string_view outFile, Direction direction) {
-  if (!inFile.empty() && sameFile(inFile, outFile)) {
+  if (!inFile.empty() && dos::machineDos().sameFile(inFile, outFile)) {
     report(std::string(inFile) + " and " + std::string(outFile) + " are the same file");
     return -1;
   }

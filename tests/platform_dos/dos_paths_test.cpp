@@ -186,5 +186,16 @@ TEST_F(DosPaths, DrivesAndCurrentDirectories) {
   EXPECT_EQ(dos.diskFree(9).error, kErrInvalidDrive);
 }
 
+TEST_F(DosPaths, SameFileThroughAnyDriveOrName) {
+  tree.mkdir("c/sub");
+  tree.write("c/sub/page.001", "x");
+  tree.write("c/other.001", "y");
+  dos.mapDrive(3, DriveMapping::host(tree.path("c/sub")));
+  EXPECT_TRUE(dos.sameFile("C:\\SUB\\PAGE.001", "D:\\page.001"));
+  EXPECT_TRUE(dos.sameFile("C:\\SUB\\..\\SUB\\PAGE.001", "C:\\sub\\page.001"));
+  EXPECT_FALSE(dos.sameFile("C:\\SUB\\PAGE.001", "C:\\OTHER.001"));
+  EXPECT_FALSE(dos.sameFile("C:\\SUB\\PAGE.001", "C:\\MISSING.001"));
+}
+
 }  // namespace
 }  // namespace lx::dos

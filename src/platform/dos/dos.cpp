@@ -153,6 +153,14 @@ DosResult<std::string> Dos::hostPath(std::string_view path) const {
   return fresh;
 }
 
+bool Dos::sameFile(std::string_view a, std::string_view b) const {
+  auto ha = hostPath(a), hb = hostPath(b);
+  if (!ha.ok() || !hb.ok()) return false;
+  struct stat sa {}, sb {};
+  if (::stat(ha.value.c_str(), &sa) != 0 || ::stat(hb.value.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 uint16_t Dos::makeDirectory(std::string_view path) {
   enterService();
   auto loc = resolve(path);

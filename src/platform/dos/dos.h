@@ -136,6 +136,8 @@ class Dos {
   // a missing entry the path it would be created at. Error 5 when the host holds an
   // entry there that DOS cannot see.
   DosResult<std::string> hostPath(std::string_view path) const;
+  // Whether two DOS paths name one existing file, whatever drives or names reach it.
+  bool sameFile(std::string_view a, std::string_view b) const;
 
   // Directories and files by name: 39h, 3Ah, 41h, 56h, 4300h, 4301h.
   uint16_t makeDirectory(std::string_view path);
