@@ -120,6 +120,24 @@ TEST(Transport, ReplyAfterTwoLostTransmissionsIsAccepted) {
   EXPECT_EQ(server.requests().size(), 3u);
 }
 
+TEST(Transport, LateAnswerToAnotherRequestIsPassedOver) {
+  FakeServer server;
+  int seen = 0;
+  server.setAnswer([&](const FaxPacket& rq) -> std::optional<FaxPacket> {
+    FaxPacket reply = replyTo(rq, kUser, 2);
+    if (++seen == 1) {
+      reply.setFunction(81);  // a late answer to the request before
+      return reply;
+    }
+    reply.payload()[0] = 6;
+    return reply;
+  });
+  ClientRig rig(server);
+  ASSERT_TRUE(rig.connect(kServerSocket));
+  EXPECT_EQ(GetUserRights(), 6);
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
 class SessionSocket : public testing::TestWithParam<uint16_t> {};
 
 TEST_P(SessionSocket, MovesOnlyOnADataLengthOfTwo) {

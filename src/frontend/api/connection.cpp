@@ -27,6 +27,13 @@ int16_t ticksSince(uint16_t start, uint16_t now) {
   return static_cast<int16_t>(now - start);
 }
 
+// A packet answers the request only when it carries the request's function: a late
+// answer to an earlier request (the server answered a retransmission too) is passed over
+// and the wait goes on.
+bool answersRequest(const Connection& c) {
+  return c.reply.function() == c.request.function();
+}
+
 void waitForReply(Connection& c) {
   ipx::Driver& ipx = *c.ipx;
   uint16_t start = ipx.intervalMarker();
@@ -35,6 +42,10 @@ void waitForReply(Connection& c) {
        ++passes) {
     uint16_t now = ipx.intervalMarker();
     ipx.relinquishControl();
+    if (c.receiveBlock.inUse == ipx::kInUseDone && !answersRequest(c)) {
+      armReceiveBlock(c);
+      ipx.listenForPacket(c.receiveBlock);
+    }
     if (ticksSince(start, now) > c.timeout && c.receiveBlock.inUse != ipx::kInUseDone) {
       ++retransmissions;
       ipx.sendPacket(c.sendBlock);
