@@ -17,20 +17,13 @@
 #include <thread>
 
 #include "tests/api/live_server.h"
+#include "tests/support/shell_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string shell(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+constexpr auto shell = lx::test::commandOutput;
 
 struct Pane {
   std::string socket = "lx-lxdos-bench-" + std::to_string(getpid());

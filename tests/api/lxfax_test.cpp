@@ -11,6 +11,7 @@
 #include "live_server.h"
 #include "server/faxapi/journal_store.h"
 #include "server/store/store.h"
+#include "tests/support/shell_command.h"
 
 namespace lx::api {
 namespace {
@@ -36,13 +37,8 @@ class LxFax : public testing::Test {
   static std::pair<std::string, int> lxfax(const std::string& args) {
     std::string command = "LX_WORKSTATION='" + workstation_.string() + "' '" + LX_BIN_DIR +
                           "/lxfax' " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-      out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    auto result = lx::test::runCommand(command);
+    return {result.output, result.exitCode};
   }
 
   static LiveServer* server_;

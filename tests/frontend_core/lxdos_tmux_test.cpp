@@ -15,21 +15,14 @@
 #include <thread>
 
 #include "tests/api/live_server.h"
+#include "tests/support/shell_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using lx::api::test::LiveServer;
 
-std::string shell(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+constexpr auto shell = lx::test::commandOutput;
 
 class LxdosInTmux : public testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include "platform/netware/station.h"
 #include "platform/pc/machine.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/shell_command.h"
 
 namespace lx::testing {
 namespace {
@@ -95,13 +96,8 @@ TEST_F(RestartTest, LoggedInShellGetsANotLoggedInAnswerInsteadOfAStaleConnection
 TEST_F(RestartTest, SecondLxfaxRunAfterARestartConnects) {
   auto lxfax = [&] {
     std::string command = "LX_WORKSTATION='" + wsDir_ + "' '" + LX_BIN_DIR + "/lxfax' whoami 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-      out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    return std::make_pair(out, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    auto result = lx::test::runCommand(command);
+    return std::make_pair(result.output, result.exitCode);
   };
   auto [before, code] = lxfax();
   ASSERT_EQ(code, 0) << before;

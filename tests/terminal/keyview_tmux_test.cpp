@@ -16,20 +16,13 @@
 
 #include "platform/terminal/pen.h"
 #include "shared/allgtyps.h"
+#include "tests/support/shell_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+constexpr auto run = lx::test::commandOutput;
 
 class KeyviewInTmux : public ::testing::Test {
  protected:

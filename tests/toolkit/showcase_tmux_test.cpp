@@ -14,20 +14,13 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/shell_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+constexpr auto run = lx::test::commandOutput;
 
 // A cell of the captured screen, 0-based.
 struct Cell {
