@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "packing/tool.h"
+#include "platform/dos/command_line.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
 #include "shared/streams.h"
@@ -27,7 +27,7 @@ std::string kitError(int rc) {
 }
 
 void report(std::string_view text) {
-  tool::write(tool::kStdErr, std::string(text) + "\r\n");
+  dos::writeText(dos::kStdErr, std::string(text) + "\r\n");
 }
 
 // Creating the output would empty the input first.

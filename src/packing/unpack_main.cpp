@@ -1,13 +1,14 @@
 // lxunpack InFile OutFile: unpacks one packed file.
 #include "packing/pack_files.h"
-#include "packing/tool.h"
+#include "platform/dos/command_line.h"
 
 int main(int argc, char** argv) {
   using namespace lx;
-  if (!tool::start("UNPACK")) return 0;
-  std::vector<std::string> p = tool::parameters(argc, argv);
+  auto params = dos::startCommandLine("UNPACK", argc, argv);
+  if (!params) return 0;
+  std::vector<std::string>& p = *params;
   p.resize(std::max<size_t>(p.size(), 2));
-  tool::write(tool::kStdOut, "UnPack " + p[0] + " => " + p[1] + "\r\n");
+  dos::writeText(dos::kStdOut, "UnPack " + p[0] + " => " + p[1] + "\r\n");
   packing::transferFile(p[0], p[1], packing::Direction::Unpack);
   return 0;
 }

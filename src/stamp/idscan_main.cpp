@@ -1,7 +1,7 @@
 // idscan Filename [.ext] [/v]: lists the version stamp and checksum of program files.
 #include <string>
 
-#include "packing/tool.h"
+#include "platform/dos/command_line.h"
 #include "shared/streams.h"
 #include "stamp/dos_scan_source.h"
 #include "stamp/idscan_text.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr uint8_t kNotVolume = AnyFileAttr;
 
 void out(std::string_view text) {
-  tool::write(tool::kStdOut, text);
+  dos::writeText(dos::kStdOut, text);
 }
 
 // The parameter with the first default extension that names an existing file.
@@ -69,7 +69,7 @@ void listFile(const std::string& path, std::string_view name, bool versionOnly, 
 }
 
 int run(const IdscanArgs& args) {
-  const bool console = tool::isConsole(tool::kStdOut);
+  const bool console = dos::isConsole(dos::kStdOut);
   if (args.help) {
     out(idscanBanner() + idscanHelp());
     return 1;
@@ -93,7 +93,9 @@ int run(const IdscanArgs& args) {
 }  // namespace lx::stamp
 
 int main(int argc, char** argv) {
-  if (!lx::tool::start("IDSCAN")) return 1;
-  const std::string tail = lx::tool::commandTail(lx::tool::parameters(argc, argv));
+  const auto params = lx::dos::startCommandLine("IDSCAN", argc, argv);
+  if (!params) return 1;
+  std::string tail;  // the command tail as DOS gives it: " " before each parameter
+  for (const std::string& p : *params) tail += " " + p;
   return lx::stamp::run(lx::stamp::parseIdscanArgs(tail));
 }
