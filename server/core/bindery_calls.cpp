@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "server/core/reader.h"
+#include "server/core/writer.h"
 #include "server/core/shell_service.h"
 
 namespace lx::server {
@@ -16,21 +17,6 @@ constexpr uint8_t kWildcardNotAllowed = 0xF0;
 constexpr uint8_t kNoPropertyRead = 0xF9;
 constexpr uint8_t kNoSuchQueue = 0xD1;
 constexpr uint8_t kInvalidName = 0xEF;
-
-void putBe16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
-}
-
-void putBe32(std::vector<uint8_t>& out, uint32_t v) {
-  putBe16(out, static_cast<uint16_t>(v >> 16));
-  putBe16(out, static_cast<uint16_t>(v));
-}
-
-void putName(std::vector<uint8_t>& out, std::string_view name) {
-  for (size_t i = 0; i < 48; ++i)
-    out.push_back(i < name.size() && i < 47 ? static_cast<uint8_t>(name[i]) : 0);
-}
 
 std::string upper(std::string s) {
   for (char& c : s)

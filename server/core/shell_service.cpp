@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "server/core/reader.h"
+#include "server/core/writer.h"
 #include "shared/cp437.h"
 
 namespace lx::server {
@@ -12,21 +13,6 @@ namespace lx::server {
 namespace {
 
 using netware::Frame;
-
-void putBe16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
-}
-
-void putBe32(std::vector<uint8_t>& out, uint32_t v) {
-  putBe16(out, static_cast<uint16_t>(v >> 16));
-  putBe16(out, static_cast<uint16_t>(v));
-}
-
-void putName(std::vector<uint8_t>& out, std::string_view name, size_t width) {
-  for (size_t i = 0; i < width; ++i)
-    out.push_back(i < name.size() && i < width - 1 ? static_cast<uint8_t>(name[i]) : 0);
-}
 
 // Functions a station may call before it has logged in.
 bool allowedWithoutLogin(const Frame& f) {
