@@ -235,12 +235,26 @@ void TMenuBox::Choose() {
   }
 }
 
+namespace {
+
+// Whether the event a submenu left pending is a command that is not a global one.
+bool PendingCommandIsForOwner() {
+  EventRec ev;
+  if (!TakePendingEvent(ev)) return false;
+  PostEvent(ev);
+  return ev.kind() == evCommand && !IsGlobalCommand(ev.command());
+}
+
+}  // namespace
+
 void TMenuBox::OpenSubMenu(TMenu& submenu) {
   TMenuBox box(submenu);
   box.Sides = SideKeys::Back;
   box.Left = static_cast<int16_t>(Left + 4);
   box.Top = static_cast<int16_t>(Top + kFirstItemRow + scroller_.Row);
-  box.RunModal();
+  // A global command chosen in the submenu runs from this box's loop, which stays open;
+  // any other command is for the owner: this box ends too, so the command travels up.
+  if (box.RunModal() == cmOk && PendingCommandIsForOwner()) Finish(cmOk);
 }
 
 void TMenuBox::DrawItems() {

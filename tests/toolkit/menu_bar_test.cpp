@@ -139,5 +139,33 @@ TEST_F(MenuBarTest, AnyInputLeavesTheScreenBelowTheBar) {
   EXPECT_EQ(FrameCount(), 0);
 }
 
+// A command item two menus deep: both boxes close and the command reaches the owner.
+TEST_F(MenuBarTest, CommandOfANestedSubmenuReachesTheOwner) {
+  struct Owner : TContainer {
+    using TContainer::TContainer;
+    std::vector<Word> commands;
+    void OnUnhandled(EventRec& ev) override {
+      if (ev.kind() == evCommand && ev.command() == 700) {
+        commands.push_back(700);
+        MarkHandled(ev);
+        Finish(cmOk);
+        return;
+      }
+      TContainer::OnUnhandled(ev);
+    }
+  };
+  Owner owner(TRect{0, 0, 80, 25});
+  owner.StateBits |= vsModal;
+  TMenu* inner = NewSubMenu("", NewMenuItem("~T~ief", 700));
+  TMenuBar* nested = NewMenuBar(NewBarItem(
+      0, "~E~xtra", "EXTRA", NewSubMenu("", NewSubMenuItem("~U~nter", inner)), nullptr));
+  owner.AddChild(nested);
+  owner.FocusChild(nested);
+  screen->keys({KRet, KRet, KRet});
+  EXPECT_EQ(owner.RunModal(), cmOk);
+  EXPECT_EQ(owner.commands, (std::vector<Word>{700}));
+  EXPECT_EQ(FrameCount(), 0);  // neither box is left open
+}
+
 }  // namespace
 }  // namespace lx
