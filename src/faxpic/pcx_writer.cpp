@@ -28,11 +28,6 @@ void PcxHeader::setLineCount(uint64_t lines) {
   setWord(10, static_cast<uint16_t>(std::min<uint64_t>(lines - 1, 0xFFFF)));
 }
 
-void PcxHeader::setWord(size_t at, uint16_t v) {
-  bytes_[at] = static_cast<uint8_t>(v);
-  bytes_[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
 size_t encodePcxLine(std::span<const uint8_t, kLineBytes> line,
                      std::span<uint8_t, kPcxLineMax> out) {
   size_t n = 0;

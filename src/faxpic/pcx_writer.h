@@ -8,6 +8,7 @@
 #include <span>
 
 #include "faxpic/mh_line.h"
+#include "shared/byte_record.h"
 
 namespace lx::faxpic {
 
@@ -27,10 +28,8 @@ class PcxHeader {
   const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
 
  private:
-  uint16_t word(size_t at) const {
-    return static_cast<uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
-  }
-  void setWord(size_t at, uint16_t v);
+  uint16_t word(size_t at) const { return loadLe16(&bytes_[at]); }
+  void setWord(size_t at, uint16_t v) { storeLe16(&bytes_[at], v); }
 
   std::array<uint8_t, kSize> bytes_{};
 };

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "shared/byte_record.h"
+
 namespace lx::show {
 
 inline constexpr unsigned kFramesPerBlockAt = 41;
@@ -34,9 +36,5 @@ inline constexpr unsigned kFrameBytes = kScreenBytes + kRecordSize;
 inline constexpr uint8_t kClearChar = 0xFA;
 inline constexpr uint8_t kClearAttr = 0x0E;
 inline constexpr uint8_t kThroughBackground = 0x60;
-
-inline constexpr uint16_t le16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 }  // namespace lx::show

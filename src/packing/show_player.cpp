@@ -33,13 +33,13 @@ class Player {
   bool load() {
     uint8_t head[kHeaderSize];
     if (!readAt(0, head, kHeaderSize)) return false;
-    perBlock_ = le16(head + kFramesPerBlockAt);
-    frames_ = le16(head + kFrameCountAt);
+    perBlock_ = loadLe16(head + kFramesPerBlockAt);
+    frames_ = loadLe16(head + kFrameCountAt);
     if (perBlock_ == 0 || kBlockHeadSize + perBlock_ * kFrameBytes > kMaxBuffer) return false;
     std::vector<uint8_t> table(2u * frames_);
     if (!readAt(kTableAt, table.data(), static_cast<unsigned>(table.size()))) return false;
     table_.resize(frames_);
-    for (unsigned i = 0; i < frames_; ++i) table_[i] = le16(&table[2 * i]);
+    for (unsigned i = 0; i < frames_; ++i) table_[i] = loadLe16(&table[2 * i]);
     buffer_.resize(perBlock_ * kFrameBytes);
     return true;
   }
@@ -61,7 +61,7 @@ class Player {
     }
   }
 
-  int displayTime() const { return static_cast<int16_t>(le16(record_ + kDisplayTimeAt)); }
+  int displayTime() const { return static_cast<int16_t>(loadLe16(record_ + kDisplayTimeAt)); }
 
   // Lets the previous frame stand for `ms` since it was shown; false when the show ends.
   bool waitShown(int ms) {
@@ -80,8 +80,8 @@ class Player {
     uint8_t head[kBlockHeadSize];
     const auto pos = static_cast<uint16_t>(kBlocksAt + table_[block - 1]);
     if (!readAt(pos, head, kBlockHeadSize)) return false;
-    unsigned packedLeft = le16(head);
-    blockFrames_ = le16(head + 2);
+    unsigned packedLeft = loadLe16(head);
+    blockFrames_ = loadLe16(head + 2);
     size_t count = 0;
     const int rc = dcl::EXPLODE(
         [&](uint8_t* buf, unsigned size) {

@@ -13,7 +13,7 @@ std::vector<uint8_t> build(const std::vector<ShowFrame>& frames, unsigned perBlo
 }
 
 uint16_t le(const std::vector<uint8_t>& b, size_t at) {
-  return le16(b.data() + at);
+  return loadLe16(b.data() + at);
 }
 
 TEST(ShowPlayer, ShowsEveryFrameAfterThePreviousOnesTime) {

@@ -71,7 +71,7 @@ TEST(BuiltShows, PlayThroughInAboutASecondOrTwo) {
     FakeHost host;
     const Screen before = host.display;
     playShow(host, openerOf(file), 0);
-    const unsigned frames = le16(file.data() + kFrameCountAt);
+    const unsigned frames = loadLe16(file.data() + kFrameCountAt);
     EXPECT_EQ(host.shownAt.size(), frames + 1u) << name;
     EXPECT_GE(host.now * 55, 1000u) << name;
     EXPECT_LE(host.now * 55, 2500u) << name;

@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
+#include "shared/byte_record.h"
 
 namespace lx::dos {
 
@@ -15,13 +16,6 @@ constexpr size_t kKeyAt = 14;
 constexpr size_t kMagicAt = 18;
 constexpr uint8_t kMagic[3] = {'L', 'X', 0x01};
 
-uint32_t readLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (uint32_t{p[3]} << 24);
-}
-
-void writeLe(uint8_t* p, uint32_t v, size_t n) {
-  for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 FcbName fcbOfEntry(const std::string& name) {
   if (name == "." || name == "..") {
@@ -64,8 +58,8 @@ uint16_t Dos::findFirst(std::string_view mask, uint8_t attr, SearchRecord& rec) 
   r[0] = attr;
   FcbName fcb = toFcbName(loc.value.name());
   std::copy(fcb.begin(), fcb.end(), r + kMaskAt);
-  writeLe(r + kIndexAt, 0, 2);
-  writeLe(r + kKeyAt, directoryKey(loc.value.root, loc.value.parentHost), 4);
+  storeLe16(r + kIndexAt, 0);
+  storeLe32(r + kKeyAt, directoryKey(loc.value.root, loc.value.parentHost));
   std::copy(std::begin(kMagic), std::end(kMagic), r + kMagicAt);
   return continueSearch(rec);
 }
@@ -101,7 +95,7 @@ const std::vector<HostEntry>& Dos::searchListing(uint32_t key) {
 uint16_t Dos::continueSearch(SearchRecord& rec) {
   uint8_t* r = rec.reserved();
   if (!std::equal(std::begin(kMagic), std::end(kMagic), r + kMagicAt)) return kErrNoMoreFiles;
-  uint32_t key = readLe32(r + kKeyAt);
+  uint32_t key = loadLe32(r + kKeyAt);
   if (key == 0 || key > searchDirs_.size()) return kErrNoMoreFiles;
   FcbName mask;
   std::copy(r + kMaskAt, r + kMaskAt + mask.size(), mask.begin());
@@ -115,10 +109,10 @@ uint16_t Dos::continueSearch(SearchRecord& rec) {
     if (::stat(e.hostPath.c_str(), &e.st) != 0) continue;  // gone since the listing
     if (!searchAdmits(attr, attributesOf(e.hostPath, e.st))) continue;
     fillRecord(rec, e);
-    writeLe(r + kIndexAt, static_cast<uint32_t>(i + 1), 2);
+    storeLe16(r + kIndexAt, static_cast<uint16_t>(i + 1));
     return kErrNone;
   }
-  writeLe(r + kIndexAt, static_cast<uint32_t>(std::min<size_t>(entries.size(), 0xFFFF)), 2);
+  storeLe16(r + kIndexAt, static_cast<uint16_t>(std::min<size_t>(entries.size(), 0xFFFF)));
   return kErrNoMoreFiles;
 }
 
