@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/pc/machine.h"
+#include "bench/support/toolkit_machine.h"
 #include "toolkit/frame.h"
 #include "toolkit/screen.h"
 #include "toolkit/window.h"
@@ -15,17 +15,9 @@ namespace {
 
 using namespace lx;
 
-void startMachine() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  pc::machine().reset(std::make_unique<pc::VirtualClock>());
-  InitScreen();
-}
-
 // Two row-by-row copies of a width x height rectangle (save, then restore).
 void BM_TwoRectangleCopies(benchmark::State& state) {
-  startMachine();
+  bench::StartToolkitMachine();
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   std::vector<ScreenCharTyp> saved(static_cast<size_t>(w * h));
   for (auto _ : state) {
@@ -43,7 +35,7 @@ void BM_TwoRectangleCopies(benchmark::State& state) {
 
 // OpenFrame + CloseFrame: save with shadow, frame lines, restore.
 void BM_OpenCloseFrame(benchmark::State& state) {
-  startMachine();
+  bench::StartToolkitMachine();
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   for (auto _ : state) {
     FrameBlock* b = OpenFrame(0, 0, w, h, 0x17);
@@ -54,7 +46,7 @@ void BM_OpenCloseFrame(benchmark::State& state) {
 
 // A whole window: placing, frame, cleared interior, title, key-label bar, and closing.
 void BM_OpenCloseWindow(benchmark::State& state) {
-  startMachine();
+  bench::StartToolkitMachine();
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   for (auto _ : state) {
     TWin win(w, h);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/pc/machine.h"
+#include "bench/support/toolkit_machine.h"
 #include "toolkit/edit_line_core.h"
 #include "toolkit/menu_box.h"
 #include "toolkit/screen.h"
@@ -14,14 +14,6 @@
 namespace {
 
 using namespace lx;
-
-void startMachine() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  pc::machine().reset(std::make_unique<pc::VirtualClock>());
-  InitScreen();
-}
 
 std::unique_ptr<TMenu> menuOf(int n) {
   TMenuItem* items = nullptr;
@@ -36,7 +28,7 @@ std::unique_ptr<TMenu> menuOf(int n) {
 
 // Building the box, its frame and every row, then closing it.
 void BM_OpenCloseMenuBox(benchmark::State& state) {
-  startMachine();
+  bench::StartToolkitMachine();
   auto menu = menuOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TMenuBox box(*menu);
@@ -47,7 +39,7 @@ void BM_OpenCloseMenuBox(benchmark::State& state) {
 
 // The same rectangle as a plain window with nothing inside.
 void BM_OpenClosePlainWindow(benchmark::State& state) {
-  startMachine();
+  bench::StartToolkitMachine();
   auto menu = menuOf(static_cast<int>(state.range(0)));
   int w = MenuBoxWidth(*menu), h = MenuBoxHeight(*menu);
   for (auto _ : state) {
@@ -60,7 +52,7 @@ void BM_OpenClosePlainWindow(benchmark::State& state) {
 
 // One Down key in an open box: the bar moves (past separators) and the rows are redrawn.
 void BM_MoveSelectionBar(benchmark::State& state) {
-  startMachine();
+  bench::StartToolkitMachine();
   auto menu = menuOf(static_cast<int>(state.range(0)));
   TMenuBox box(*menu);
   box.Open();
