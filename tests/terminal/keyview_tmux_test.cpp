@@ -2,62 +2,38 @@
 // reads back the decoded key words, the glyphs and colours of the screen, the reaction to
 // a resize and the terminal modes before and after the program ends.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/terminal/pen.h"
 #include "shared/allgtyps.h"
-#include "tests/support/shell_command.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr auto run = lx::test::commandOutput;
 
 class KeyviewInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    static int serial = 0;
-    socket_ = "lx-term-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    dir_ = fs::temp_directory_path() / socket_;
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
+    if (!lx::test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     std::string keyview = std::string(LX_BIN_DIR) + "/keyview";
-    tmux("-f " + (dir_ / "tmux.conf").string() + " new-session -d -x 100 -y 30 " +
-         "'env LANG=C.UTF-8 TERM=tmux-256color " + keyview + "; echo keyview-exit $?; sleep 60'");
+    session_.emplace("lx-term-test");
+    session_->start(100, 30, "env LANG=C.UTF-8 TERM=tmux-256color " + keyview +
+                                 "; echo keyview-exit $?; sleep 60");
     ASSERT_TRUE(waitFor([&] { return screen().find("keyview") != std::string::npos; })) << screen();
   }
-  void TearDown() override {
-    if (!socket_.empty()) {
-      tmux("kill-server");
-      fs::remove_all(dir_);
-    }
-  }
 
-  std::string tmux(const std::string& args) {
-    return run("env -u TMUX tmux -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string screen() { return tmux("capture-pane -p"); }
+  std::string tmux(const std::string& args) { return session_->tmux(args); }
+  std::string screen() { return session_->screen(); }
   std::string display(const std::string& format) { return tmux("display -p '" + format + "'"); }
 
   template <typename F>
   bool waitFor(F done) {
-    for (int i = 0; i < 500; ++i) {  // up to 10 s on a busy machine
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return session_->waitUntil(done);
   }
 
   // Key words and shift bytes of keyview's log, in the order received.
@@ -76,8 +52,7 @@ class KeyviewInTmux : public ::testing::Test {
     return keys;
   }
 
-  std::string socket_;
-  fs::path dir_;
+  std::optional<lx::test::TmuxSession> session_;
 };
 
 // Cell colours of one captured row, from capture-pane -e output.

@@ -8,19 +8,17 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-#include "tests/support/shell_command.h"
+
+#include "tests/support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr auto run = lx::test::commandOutput;
 
 // A cell of the captured screen, 0-based.
 struct Cell {
@@ -38,43 +36,27 @@ int columnsBefore(const std::string& line, size_t pos) {
 class ShowcaseInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "lx-showcase-test-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = fs::temp_directory_path() / socket_;
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -sg escape-time 0\n";
+    if (!lx::test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     std::string program = std::string(LX_BIN_DIR) + "/showcase";
-    // The showcase makes its demo drives under TMPDIR, which goes with the test.
-    tmux("-f " + (dir_ / "tmux.conf").string() + " new-session -d -x 80 -y 25 " +
-         "'env LANG=C.UTF-8 TERM=tmux-256color TMPDIR=" + dir_.string() + " " + program +
-         "; echo showcase-exit $?; sleep 60'");
+    session_.emplace("lx-showcase-test");
+    // The showcase makes its demo drives under TMPDIR, which goes with the session.
+    session_->start(80, 25,
+                    "env LANG=C.UTF-8 TERM=tmux-256color TMPDIR=" + session_->dir().string() +
+                        " " + program + "; echo showcase-exit $?; sleep 60");
     ASSERT_TRUE(waitFor("TOOLKIT-SCHAUFENSTER")) << screen();
     start_ = screen();
   }
-  void TearDown() override {
-    if (!socket_.empty()) {
-      tmux("kill-server");
-      fs::remove_all(dir_);
-    }
-  }
-  std::string tmux(const std::string& args) {
-    return run("env -u TMUX tmux -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string screen() { return tmux("capture-pane -p"); }
+  std::string tmux(const std::string& args) { return session_->tmux(args); }
+  std::string screen() { return session_->screen(); }
   std::vector<std::string> lines() {
     std::vector<std::string> v;
     std::istringstream in(screen());
     for (std::string l; std::getline(in, l);) v.push_back(l);
     return v;
   }
-  bool shows(const std::string& text) { return screen().find(text) != std::string::npos; }
+  bool shows(const std::string& text) { return session_->shows(text); }
   bool waitFor(const std::string& text, bool present = true) {
-    for (int i = 0; i < 500; ++i) {  // up to 10 s on a busy machine
-      if (shows(text) == present) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return session_->waitFor(text, present);
   }
   // Where `text` first stands on the screen; on the row that also shows `rowMark` when
   // one is given.
@@ -106,8 +88,7 @@ class ShowcaseInTmux : public ::testing::Test {
     tmux("send-keys Escape");
     EXPECT_TRUE(waitFor("showcase-exit 0")) << screen();
   }
-  std::string socket_;
-  fs::path dir_;
+  std::optional<lx::test::TmuxSession> session_;
   std::string start_;
 };
 
