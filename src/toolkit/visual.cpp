@@ -69,6 +69,10 @@ void TVisual::Dispatch(EventRec& ev) {
     return;
   }
   ClickSelect(ev);
+  HandleByKind(ev);
+}
+
+void TVisual::HandleByKind(EventRec& ev) {
   Word kind = ev.kind();
   if (kind & evKeyDown)
     OnKey(ev);

@@ -134,6 +134,8 @@ class TVisual {
   Word ResultCmd = 0;
 
  protected:
+  // Hands the event to OnKey, OnMouse or OnCommand by its kind.
+  void HandleByKind(EventRec& ev);
   // Where row y of the visual may be drawn from column x on: the screen position of the
   // first cell drawn, the cells skipped before it and how many may follow.
   struct Clip {

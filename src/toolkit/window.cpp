@@ -251,13 +251,7 @@ void TWin::Dispatch(EventRec& ev) {
       !LabelBar->ContainsAbsolute(ev.posX(), ev.posY()))
     LabelBar->ReleasePress();
   TContainer::Dispatch(ev);
-  Word kind = ev.kind();
-  if (kind & evKeyDown)
-    OnKey(ev);
-  else if (kind & evMouse)
-    OnMouse(ev);
-  else if (kind & evCommand)
-    OnCommand(ev);
+  HandleByKind(ev);
 }
 
 void TWin::OnKey(EventRec&) {}
