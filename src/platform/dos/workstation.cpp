@@ -38,7 +38,9 @@ constexpr std::string_view kTemplate =
     "; COUNTRY = 49                       DOS settings of the machine\n"
     "; DOS VERSION = 6.22\n"
     "; SHARE = NO\n"
-    "; TRANSPORT TIME = 5                 ticks the IPX driver reports (slow network)\n";
+    "; TRANSPORT TIME = 5                 ticks the IPX driver reports (slow network)\n"
+    "; EMS MEMORY = 1024                  free expanded memory in KB (none when unset)\n"
+    "; XMS MEMORY = 2048                  free extended memory in KB (none when unset)\n";
 
 std::string trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t");
@@ -116,6 +118,8 @@ class Parser {
     if (key == "DOS VERSION") return dosVersion(value);
     if (key == "SHARE") return share(upperDos(value));
     if (key == "TRANSPORT TIME") return transportTime(value);
+    if (key == "EMS MEMORY") return memorySize(value, kEmsMaxKb, "EMS", cfg_.emsKb);
+    if (key == "XMS MEMORY") return memorySize(value, kXmsMaxKb, "XMS", cfg_.xmsKb);
     if (key.starts_with("MAP ROOT ")) return networkDrive(key.substr(9), value, true);
     if (key.starts_with("MAP ")) return networkDrive(key.substr(4), value, false);
     if (key.starts_with("DRIVE ")) return localDrive(key.substr(6), value);
@@ -165,6 +169,15 @@ class Parser {
     auto v = number(value, 3276);
     if (!v || *v == 0) return warn("bad transport time (1 to 3276 ticks)");
     cfg_.transportTicks = static_cast<uint16_t>(*v);
+  }
+
+  // Kilobytes of free EMS or XMS memory, 0 to `max`; an optional "K" after the number.
+  void memorySize(std::string value, unsigned max, const char* kind,
+                  std::optional<uint32_t>& size) {
+    if (!value.empty() && (value.back() == 'K' || value.back() == 'k')) value.pop_back();
+    auto v = number(trim(value), max);
+    if (!v) return warn(std::string("bad ") + kind + " size (0 to " + std::to_string(max) + " KB)");
+    size = *v;
   }
 
   void share(const std::string& value) {

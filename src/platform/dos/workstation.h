@@ -26,6 +26,11 @@ struct WorkstationDrive {
   DriveMapping mapping;
 };
 
+// The largest free EMS and XMS sizes NET.CFG can set: 2048 pages of 16 KB, and what the
+// XMS free-memory query can report in its 16-bit KB count.
+inline constexpr unsigned kEmsMaxKb = 32768;
+inline constexpr unsigned kXmsMaxKb = 65535;
+
 struct WorkstationConfig {
   std::vector<WorkstationServer> servers;
   std::string preferredServer;
@@ -35,6 +40,8 @@ struct WorkstationConfig {
   std::optional<std::pair<uint8_t, uint8_t>> dosVersion;  // DOS VERSION = 6.22
   std::optional<bool> sharePresent;                       // SHARE = YES / NO
   std::optional<uint16_t> transportTicks;                 // TRANSPORT TIME = 5 (1..3276)
+  std::optional<uint32_t> emsKb;                          // EMS MEMORY = 1024 (free KB)
+  std::optional<uint32_t> xmsKb;                          // XMS MEMORY = 2048 (free KB)
   std::vector<WorkstationDrive> drives;
   std::vector<std::pair<std::string, std::string>> programs;     // NAME -> DOS path
   std::vector<std::pair<std::string, std::string>> environment;  // SET lines (CP437)
