@@ -1,0 +1,325 @@
+#include "editor/editor_core.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shared/dates.h"
+#include "shared/format.h"
+#include "shared/strings.h"
+
+namespace lx::editor {
+
+namespace {
+
+constexpr int kWindowLines = 4000;
+
+bool IsBlank(std::string_view s) {
+  return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string_view StripLeading(std::string_view s) {
+  size_t i = s.find_first_not_of(' ');
+  return i == std::string_view::npos ? std::string_view() : s.substr(i);
+}
+
+}  // namespace
+
+TEditorCore::TEditorCore(int width, int height, int lineWidth)
+    : TTextCore(width, height, kMaxLines), lineWidth_(std::clamp(lineWidth, 1, kMaxLineWidth)) {}
+
+void TEditorCore::SetLineWidth(int width) {
+  lineWidth_ = std::clamp(width, 1, kMaxLineWidth);
+}
+
+int TEditorCore::UsedLength() const {
+  for (int n = LineCount(); n >= 1; --n)
+    if (!IsBlank(Line(n))) return n;
+  return 0;
+}
+
+bool TEditorCore::ForEachLine(const std::function<bool(int, std::string_view)>& visit) const {
+  int used = UsedLength();
+  for (int n = 1; n <= used; ++n)
+    if (!visit(n, TrimRight(Line(n)))) return false;
+  return true;
+}
+
+String TEditorCore::StatusText() const {
+  int freeShare = (100 * kWindowLines - LineCount() * 100) / kWindowLines;
+  return Format("%5d:%d %9< \xB3 %3d%% \xB3 %s \xB3",
+                {CurLine, CurCol, freeShare, InsertMode ? "EINF" : "\x9A" "BER"});
+}
+
+bool TEditorCore::HandleKey(Word key) {
+  if (Prefix != 0) return prefixed(scanOf(key));
+  switch (key) {
+    case CtrlQ:
+    case CtrlK:
+      Prefix = key;
+      return true;
+    case KRet:
+      splitLine();
+      break;
+    case KTAB:
+      tabulate();
+      break;
+    case CtrlY:
+      DeleteLine(CurLine);
+      break;
+    case CtrlX:
+    case AltY:
+      insertEmptyLine();
+      break;
+    case AltN: {
+      String name = Services.UserName ? Services.UserName() : String();
+      if (name.empty()) {
+        Beep();
+      } else {
+        TypeText(std::string_view(name).substr(0, kUserNameLen));
+      }
+      break;
+    }
+    case AltD:
+      TypeText(DateToStr(TodayPacked(), dt_DayOfWeek | dt_Year));
+      break;
+    case AltT:
+      TypeText(TimeToStr(NowPacked()));
+      break;
+    case CtrlL:
+      repeatSearch();
+      break;
+    case CtrlHome:
+    case CtrlPgUp:
+      MoveTo(1, 1);
+      break;
+    case CtrlEnd:
+    case CtrlPgDn:
+      goToUsedEnd();
+      break;
+    case KDel:
+      if (CurCol > static_cast<int>(Line(CurLine).size()) && CurLine < LineCount()) {
+        joinNextLine();
+      } else {
+        return TTextCore::HandleKey(key);
+      }
+      break;
+    case BckSp:
+      if (CurCol == 1 && CurLine > 1) {
+        backspaceJoin();
+      } else {
+        return TTextCore::HandleKey(key);
+      }
+      break;
+    default:
+      if (!IsTypedKey(key)) return TTextCore::HandleKey(key);
+      typeKey(static_cast<char>(charOf(key)));
+      break;
+  }
+  FollowCursor();
+  return true;
+}
+
+// The second key of a pair counts by its scan code, so a letter works with or without
+// Ctrl and in either case; Esc drops the prefix.
+bool TEditorCore::prefixed(Byte scan) {
+  Word prefix = Prefix;
+  Prefix = 0;
+  if (prefix == CtrlQ) {
+    quickCommand(scan);
+  } else {
+    blockCommand(scan);
+  }
+  FollowCursor();
+  return true;
+}
+
+void TEditorCore::quickCommand(Byte scan) {
+  switch (scan) {
+    case scY:
+      DeleteToLineEnd();
+      break;
+    case scL:
+      RestoreLine();
+      break;
+    case scF:
+      openSearch();
+      break;
+    default:
+      break;
+  }
+}
+
+// Block begin, end and hide; copying, moving, deleting, framing and the file transfers
+// of the block are added with the block operations.
+void TEditorCore::blockCommand(Byte scan) {
+  switch (scan) {
+    case scB:
+      Block.FirstLine = CurLine;
+      Block.FirstColumn = CurCol;
+      Block.BeginSet = true;
+      break;
+    case scK:
+      if (!Block.BeginSet) break;
+      Block.LastLine = CurLine;
+      Block.LastColumn = CurCol;
+      if (Block.LastLine < Block.FirstLine) std::swap(Block.FirstLine, Block.LastLine);
+      if (Block.LastColumn < Block.FirstColumn) std::swap(Block.FirstColumn, Block.LastColumn);
+      Block.Shown = true;
+      break;
+    case scH:
+      Block.Shown = !Block.Shown && Block.BeginSet;
+      break;
+    default:
+      break;
+  }
+}
+
+void TEditorCore::TypeText(std::string_view text) {
+  for (char c : text) {
+    uint32_t before = ChangeCount;
+    typeKey(c);
+    if (ChangeCount == before) break;
+  }
+  FollowCursor();
+}
+
+void TEditorCore::typeKey(char c) {
+  if (TypeChar(c)) wrap();
+}
+
+// Moves the last word of a line longer than the line width to the next line: in front
+// of it when it fits there with a blank, else onto a new line below.
+void TEditorCore::wrap() {
+  std::string line(Line(CurLine));
+  if (static_cast<int>(line.size()) <= lineWidth_) return;
+  size_t blank = std::string_view(line).substr(0, static_cast<size_t>(lineWidth_)).rfind(' ');
+  size_t cut = blank == std::string::npos ? static_cast<size_t>(lineWidth_) : blank;
+  std::string_view moved = std::string_view(line).substr(cut);
+  std::string_view word = StripLeading(moved);
+  size_t wordStart = line.size() - word.size();
+  const int next = CurLine + 1;
+  std::string nextText(Line(next));
+  bool intoNext = next <= LineCount() &&
+                  nextText.size() + 1 + word.size() <= static_cast<size_t>(lineWidth_);
+  if (intoNext) {
+    SetLine(next, std::string(word) + " " + nextText);
+  } else if (!InsertLine(CurLine, word)) {
+    Beep();
+    return;
+  }
+  int cursor = CurCol - 1;
+  SetLine(CurLine, std::string_view(line).substr(0, cut));
+  if (cursor >= static_cast<int>(wordStart)) {
+    MoveTo(next, cursor - static_cast<int>(wordStart) + 1);
+  } else if (cursor > static_cast<int>(cut)) {
+    MoveTo(next, 1);
+  }
+}
+
+void TEditorCore::splitLine() {
+  std::string_view line = Line(CurLine);
+  size_t at = std::min(static_cast<size_t>(CurCol - 1), line.size());
+  String rest(line.substr(at));
+  if (!InsertLine(CurLine, rest)) {
+    Beep();
+    return;
+  }
+  SetLine(CurLine, String(line.substr(0, at)));
+  MoveTo(CurLine + 1, 1);
+}
+
+void TEditorCore::insertEmptyLine() {
+  if (!InsertLine(CurLine - 1, "")) Beep();
+}
+
+// Delete at or after the line's end: the whole words of the next line that fit into the
+// rest of the line width come up to the cursor; an emptied next line goes.
+void TEditorCore::joinNextLine() {
+  const int next = CurLine + 1;
+  std::string_view below = Line(next);
+  int room = lineWidth_ - (CurCol - 1);
+  size_t take = 0;
+  for (size_t i = 0; i < below.size();) {
+    size_t start = below.find_first_not_of(' ', i);
+    if (start == std::string_view::npos) break;
+    size_t end = below.find(' ', start);
+    if (end == std::string_view::npos) end = below.size();
+    if (static_cast<int>(end) > room) break;
+    take = end;
+    i = end;
+  }
+  String rest(StripLeading(below.substr(take)));
+  if (take == 0 && !rest.empty()) {
+    Beep();
+    return;
+  }
+  if (take > 0) SetLine(CurLine, PaddedToCursor() + below.substr(0, take));
+  if (rest.empty()) {
+    DeleteLine(next);
+  } else {
+    SetLine(next, rest);
+  }
+}
+
+void TEditorCore::backspaceJoin() {
+  MoveTo(CurLine - 1, static_cast<int>(TrimRight(Line(CurLine - 1)).size()) + 1);
+  joinNextLine();
+}
+
+// Tab: to the next word start of the nearest non-blank line above, filling with blanks.
+void TEditorCore::tabulate() {
+  int above = CurLine - 1;
+  while (above >= 1 && IsBlank(Line(above))) --above;
+  if (above < 1) return;
+  std::string_view guide = Line(above);
+  size_t pos = static_cast<size_t>(CurCol - 1);
+  while (pos < guide.size() && guide[pos] != ' ') ++pos;
+  while (pos < guide.size() && guide[pos] == ' ') ++pos;
+  int target = static_cast<int>(pos) + 1;
+  if (target <= CurCol) return;
+  std::string text(PaddedToCursor());
+  size_t at = static_cast<size_t>(CurCol - 1);
+  size_t count = static_cast<size_t>(target - CurCol);
+  if (InsertMode) {
+    if (text.size() + count > static_cast<size_t>(kTextLineMax)) {
+      Beep();
+      return;
+    }
+    text.insert(at, count, ' ');
+  } else {
+    if (text.size() < at + count) text.resize(at + count, ' ');
+    text.replace(at, count, count, ' ');
+  }
+  SetLine(CurLine, text);
+  CurCol = target;
+}
+
+void TEditorCore::openSearch() {
+  TSearchRec rec = Search.value_or(TSearchRec{});
+  Str<kSearchTextLen> proposal = ProposeSearchText(Line(CurLine), CurCol);
+  if (!proposal.empty()) rec.Text = proposal;
+  rec.Line = rec.Column = 0;
+  if (!AskSearch || !AskSearch(rec)) return;
+  Search = rec;
+  runSearch();
+}
+
+void TEditorCore::repeatSearch() {
+  if (Search) {
+    runSearch();
+  } else {
+    openSearch();
+  }
+}
+
+void TEditorCore::runSearch() {
+  if (FindNext(*Search, UsedLength(), [this](int n) { return TrimRight(Line(n)); }))
+    MoveTo(Search->Line, Search->Column);
+}
+
+void TEditorCore::goToUsedEnd() {
+  int last = std::max(UsedLength(), 1);
+  MoveTo(last, static_cast<int>(TrimRight(Line(last)).size()) + 1);
+}
+
+}  // namespace lx::editor
