@@ -54,9 +54,8 @@ using namespace lx;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kUsers = 250;
+constexpr int kMaxUsers = 250;
 constexpr int kDepartmentSize = 10;
-constexpr int kDepartments = kUsers / kDepartmentSize;
 constexpr int kJournalEntries = 1000;  // what each user sees
 constexpr int kOwnEvery = 10;          // every tenth entry of a journal is the user's own
 constexpr int kPageLines = 18;         // list lines of one screen page
@@ -95,8 +94,26 @@ struct Slot {
 
 struct Shared {
   int64_t startNanos = 0;  // steady clock, the same in every process
-  Slot slots[kUsers];
+  Slot slots[kMaxUsers];
 };
+
+// Workstations of the large run: LX_LOAD_WORKSTATIONS (10..250, a multiple of 10),
+// default 250. Only that many users are created.
+int users() {
+  static const int count = [] {
+    const char* text = std::getenv("LX_LOAD_WORKSTATIONS");
+    int n = text ? std::atoi(text) : kMaxUsers;
+    if (n < kDepartmentSize || n > kMaxUsers || n % kDepartmentSize != 0) {
+      std::fprintf(stderr, "LX_LOAD_WORKSTATIONS must be 10..250, a multiple of 10\n");
+      std::exit(2);
+    }
+    return n;
+  }();
+  return count;
+}
+int departments() {
+  return users() / kDepartmentSize;
+}
 
 enum Status { kDone = 1, kNoStation = 2, kNoFaxServer = 3, kNoReply = 11 };
 
@@ -143,7 +160,7 @@ class Office {
     root_ = pattern;
     auto begin = Clock::now();
     std::random_device random;
-    for (int i = 0; i < kUsers; ++i) {
+    for (int i = 0; i < users(); ++i) {
       fs::path ws = workstation(i);
       fs::create_directories(ws);
       std::ofstream(ws / "NET.CFG") << "SERVER = FS1 127.0.0.1:" << server_.port() << "\r\n"
@@ -159,11 +176,11 @@ class Office {
         std::abort();
       }
     }
-    auto users = Clock::now();
+    auto created = Clock::now();
     seed();
     auto seeded = Clock::now();
     std::fprintf(stderr, "setup: %d users with lxserver user add in %.1f s, %d entries in %.1f s\n",
-                 kUsers, seconds(users - begin), entriesStored_, seconds(seeded - users));
+                 users(), seconds(created - begin), entriesStored_, seconds(seeded - created));
   }
   ~Office() {
     std::error_code ec;
@@ -184,19 +201,18 @@ class Office {
   void seed() {
     auto store = server::Store::open(server_.storeFile(), false);
     server::Bindery bindery(*store);
-    std::vector<uint32_t> users;
-    for (int i = 0; i < kUsers; ++i)
-      users.push_back(bindery.find(server::kTypeUser, userName(i))->id);
-    std::vector<uint32_t> departments;
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < users(); ++i) ids.push_back(bindery.find(server::kTypeUser, userName(i))->id);
+    std::vector<uint32_t> groups;
     {
       server::Transaction tx(*store);
-      for (int d = 0; d < kDepartments; ++d) {
+      for (int d = 0; d < departments(); ++d) {
         uint32_t group = bindery.create(server::kTypeGroup, departmentName(d), 0x00, 0x31);
         std::vector<uint8_t> members(128, 0);
         for (int m = 0; m < kDepartmentSize; ++m)
-          ipx::writeBe32(&members[4 * m], users[d * kDepartmentSize + m]);
+          ipx::writeBe32(&members[4 * m], ids[d * kDepartmentSize + m]);
         bindery.writeProperty(group, "GROUP_MEMBERS", 0x02, 0x31, members);
-        departments.push_back(group);
+        groups.push_back(group);
       }
       tx.commit();
     }
@@ -217,9 +233,9 @@ class Office {
     };
     for (int serial = 0; serial < kJournalEntries; ++serial) {
       if (serial % kOwnEvery == kOwnEvery - 1) {
-        for (int i = 0; i < kUsers; ++i) add(users[i], userName(i), serial);
+        for (int i = 0; i < users(); ++i) add(ids[i], userName(i), serial);
       } else {
-        for (int d = 0; d < kDepartments; ++d) add(departments[d], departmentName(d), serial);
+        for (int d = 0; d < departments(); ++d) add(groups[d], departmentName(d), serial);
       }
     }
     tx.commit();
@@ -574,8 +590,7 @@ void BM_Workstations(benchmark::State& state) {
 }
 BENCHMARK(BM_Workstations)
     ->ArgName("workstations")
-    ->Arg(1)
-    ->Arg(kUsers)
+    ->Apply([](benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(users()); })
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

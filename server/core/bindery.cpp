@@ -84,7 +84,10 @@ Bindery::Bindery(Store& store)
                           "WHERE id > ?1 AND (?2 = 65535 OR type = ?2) ORDER BY id")),
       readProperty_(store.prepare(
           "SELECT flags, security, value FROM bindery_properties WHERE object_id = ?1 AND "
-          "name = ?2")) {}
+          "name = ?2")),
+      groups_(store.prepare(
+          "SELECT o.id, o.name, p.value FROM bindery_objects o LEFT JOIN bindery_properties p"
+          " ON p.object_id = o.id AND p.name = 'GROUP_MEMBERS' WHERE o.type = ?1 ORDER BY o.id")) {}
 
 std::optional<BinderyObject> Bindery::one(Statement& s) {
   std::optional<BinderyObject> o;
@@ -126,6 +129,27 @@ std::vector<BinderyObject> Bindery::all(uint16_t type) {
     objects.push_back(*o);
   }
   return objects;
+}
+
+std::vector<uint32_t> Bindery::groupsOf(uint32_t member) {
+  std::vector<uint32_t> result;
+  groups_.bind(1, int64_t{kTypeGroup});
+  while (groups_.step()) {
+    auto id = static_cast<uint32_t>(groups_.columnInt(0));
+    if (groups_.columnText(1) == kEveryoneGroup) {
+      result.push_back(id);
+      continue;
+    }
+    std::vector<uint8_t> members = groups_.columnBlob(2);
+    for (size_t at = 0; at + 4 <= members.size(); at += 4) {
+      if (ipx::readBe32(&members[at]) == member) {
+        result.push_back(id);
+        break;
+      }
+    }
+  }
+  groups_.reset();
+  return result;
 }
 
 uint32_t Bindery::nextId(uint16_t type) {

@@ -29,6 +29,7 @@ inline constexpr size_t kObjectNameMax = 47;
 inline constexpr size_t kPropertyNameMax = 15;
 inline constexpr size_t kSegmentSize = 128;
 inline constexpr uint32_t kSupervisorId = 0x00000001;
+inline constexpr std::string_view kEveryoneGroup = "EVERYONE";
 
 // Property flags.
 inline constexpr uint8_t kPropertyDynamic = 0x01;
@@ -68,6 +69,9 @@ class Bindery {
   // and whose name matches `pattern`.
   std::optional<BinderyObject> scan(uint32_t lastId, uint16_t type, std::string_view pattern);
   std::vector<BinderyObject> all(uint16_t type);
+  // The groups that list `member` in GROUP_MEMBERS, and EVERYONE, which holds every user;
+  // one statement.
+  std::vector<uint32_t> groupsOf(uint32_t member);
 
   // Creates an object; the caller holds a transaction. Throws StoreError for a bad or
   // duplicate name.
@@ -91,7 +95,7 @@ class Bindery {
   uint32_t nextId(uint16_t type);
 
   Store& store_;
-  Statement byName_, byId_, scan_, readProperty_;
+  Statement byName_, byId_, scan_, readProperty_, groups_;
 };
 
 }  // namespace lx::server

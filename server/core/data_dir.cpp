@@ -105,7 +105,7 @@ std::string initDataDir(const fs::path& dir, const InitOptions& o) {
       writeSetting(*store, "server_name", serverName);
       writeSetting(*store, "fax_name", faxName);
       writeSetting(*store, "secret", hex(secret));
-      bindery.create(kTypeGroup, "EVERYONE", 0x00, 0x31);
+      bindery.create(kTypeGroup, kEveryoneGroup, 0x00, 0x31);
       addPrintQueue(*store, bindery, "FAX_QUEUE", "SYS:LUMAREX\\OUT\\QUEUES");
       t.commit();
     }

@@ -15,6 +15,11 @@ namespace lx::server {
 namespace {
 
 constexpr int kPollMs = 200;
+// Requests held between the socket and the handlers: far more than one per station of a
+// full connection table, so that only a flood reaches the bound.
+constexpr size_t kMaxQueued = 16384;
+// Requests answered per poll() before timers and signals get their turn.
+constexpr size_t kBatch = 1024;
 
 std::array<uint8_t, 32> unhex(const std::string& text) {
   std::array<uint8_t, 32> out{};
@@ -60,7 +65,7 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
       error = "the store in " + dir.string() + " lacks its settings";
       return nullptr;
     }
-    ipx::EndpointConfig config{options.address, options.port, {}};
+    ipx::EndpointConfig config{options.address, options.port, {}, options.receiveBuffer};
     error = s->endpoint_.open(config);
     if (!error.empty()) return nullptr;
     Server* self = s.get();
@@ -74,6 +79,11 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
     s->timers_->every(std::chrono::milliseconds(kPollMs), [self] {
       self->deliverOutbox();
       self->dispatcher_->expire();
+      if (self->queueDrops_ != self->queueDropsLogged_) {
+        logLine("request queue full: " + std::to_string(self->queueDrops_ - self->queueDropsLogged_) +
+                " request(s) dropped");
+        self->queueDropsLogged_ = self->queueDrops_;
+      }
     });
     s->shell_ = std::make_unique<ShellService>(*s->context_, *s->accounts_, unhex(*secret));
     s->dispatcher_->registerSocket(
@@ -100,6 +110,9 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
   logLine("file server " + s->context_->serverName + " at " +
           ipx::toString(s->endpoint_.address(ipx::kFileServerSocket)) +
           ", volume SYS: " + s->context_->sysVolume.string());
+  logLine("UDP receive buffer " + std::to_string(s->endpoint_.receiveBufferSize()) +
+          " bytes as the host counts them (asked for " + std::to_string(options.receiveBuffer) +
+          ")");
   return s;
 }
 
@@ -108,6 +121,7 @@ Server::~Server() = default;
 void Server::run(const std::atomic<bool>& stop, int signalFd) {
   while (!stop) {
     auto wait = timers_->runDue(Clock::now(), std::chrono::milliseconds(kPollMs));
+    if (!queue_.empty()) wait = std::chrono::milliseconds(0);
     pollfd fds[2] = {{endpoint_.fd(), POLLIN, 0}, {signalFd, POLLIN, 0}};
     int n = ::poll(fds, signalFd >= 0 ? 2 : 1, static_cast<int>(wait.count()));
     if (n > 0 && signalFd >= 0 && (fds[1].revents & POLLIN)) {
@@ -132,7 +146,22 @@ const Login* Server::currentLogin(const ipx::Address& station) {
 }
 
 void Server::poll() {
-  while (auto datagram = endpoint_.receive()) inject(*datagram);
+  drainSocket();
+  for (size_t answered = 0; answered < kBatch && !queue_.empty(); ++answered) {
+    ipx::Datagram datagram = std::move(queue_.front());
+    queue_.pop_front();
+    inject(datagram);
+    drainSocket();
+  }
+}
+
+void Server::drainSocket() {
+  while (auto datagram = endpoint_.receive()) {
+    if (queue_.size() >= kMaxQueued)
+      ++queueDrops_;
+    else
+      queue_.push_back(std::move(*datagram));
+  }
 }
 
 void Server::inject(const ipx::Datagram& datagram) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ struct RunOptions {
   std::filesystem::path dataDir;
   std::string address = "127.0.0.1";
   uint16_t port = kDefaultPort;
+  // The UDP receive buffer to ask for (bytes): room for bursts while a request is being
+  // answered. The host caps it (net.core.rmem_max on Linux); the log tells what it gave.
+  int receiveBuffer = kDefaultReceiveBuffer;
+  static constexpr int kDefaultReceiveBuffer = 4 << 20;
 };
 
 class Server {
@@ -38,7 +43,10 @@ class Server {
   // Serves until `stop` becomes true (checked at least every 200 ms) or a SIGTERM or
   // SIGINT arrives when `signalFd` >= 0.
   void run(const std::atomic<bool>& stop, int signalFd = -1);
-  // Handles what is waiting without blocking (for tests and fuzzing).
+  // Handles what is waiting without blocking: takes every datagram the socket holds into
+  // the request queue, answers the queued requests one by one and takes in what arrived
+  // meanwhile after each, so the socket's buffer never has to hold more than the requests
+  // of one answer's time. Returns after a bounded batch so that timers and signals run.
   void poll();
   // Feeds one datagram as if it had arrived (for fuzzing).
   void inject(const ipx::Datagram& datagram);
@@ -49,6 +57,8 @@ class Server {
  private:
   Server() = default;
   void deliverOutbox();
+  // Moves every datagram waiting on the socket into the queue (dropping beyond its bound).
+  void drainSocket();
   // The station's login, ended when its user no longer exists.
   const Login* currentLogin(const ipx::Address& station);
 
@@ -62,6 +72,8 @@ class Server {
   std::unique_ptr<ServerContext> context_;
   std::unique_ptr<ShellService> shell_;
   ipx::Endpoint endpoint_;
+  std::deque<ipx::Datagram> queue_;
+  uint64_t queueDrops_ = 0, queueDropsLogged_ = 0;
 };
 
 // One line to stderr with the time.

@@ -22,22 +22,7 @@ std::vector<DirectoryObject> BinderyDirectory::objects(uint16_t type) {
 }
 
 std::vector<uint32_t> BinderyDirectory::groupsOf(uint32_t user) {
-  std::vector<uint32_t> result;
-  for (const auto& group : bindery_.all(server::kTypeGroup)) {
-    if (group.name == "EVERYONE") {
-      result.push_back(group.id);
-      continue;
-    }
-    auto members = bindery_.readProperty(group.id, "GROUP_MEMBERS");
-    if (!members) continue;
-    for (size_t at = 0; at + 4 <= members->value.size(); at += 4) {
-      if (ipx::readBe32(&members->value[at]) == user) {
-        result.push_back(group.id);
-        break;
-      }
-    }
-  }
-  return result;
+  return bindery_.groupsOf(user);
 }
 
 }  // namespace lx::faxapi

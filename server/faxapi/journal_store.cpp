@@ -40,8 +40,10 @@ void JournalStore::bumpStamp() {
 }
 
 uint32_t JournalStore::stamp() {
-  auto st = store_.prepare("SELECT value FROM fax_meta WHERE key = 'journal_stamp'");
-  return st.step() ? static_cast<uint32_t>(st.columnInt(0)) : 0;
+  auto& st = store_.cached("SELECT value FROM fax_meta WHERE key = 'journal_stamp'");
+  uint32_t value = st.step() ? static_cast<uint32_t>(st.columnInt(0)) : 0;
+  st.reset();
+  return value;
 }
 
 uint32_t JournalStore::count(uint16_t kind) {
@@ -79,11 +81,14 @@ uint32_t JournalStore::add(JournalRow row) {
 }
 
 std::optional<JournalRow> JournalStore::find(uint16_t kind, uint32_t number) {
-  auto st = store_.prepare(
+  auto& st = store_.cached(
       "SELECT owner, faulty, final, deleted, created, entry, line FROM fax_journal "
       "WHERE kind = ?1 AND number = ?2");
   st.bind(1, kind).bind(2, number);
-  if (!st.step()) return std::nullopt;
+  if (!st.step()) {
+    st.reset();
+    return std::nullopt;
+  }
   JournalRow row;
   row.kind = kind;
   row.number = number;
@@ -94,6 +99,7 @@ std::optional<JournalRow> JournalStore::find(uint16_t kind, uint32_t number) {
   row.created = st.columnInt(4);
   readBlob(st, 5, row.entry);
   readBlob(st, 6, row.line);
+  st.reset();
   return row;
 }
 

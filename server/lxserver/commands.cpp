@@ -47,12 +47,19 @@ fs::path dataDir(const Args& args) {
   return fs::path(home ? home : ".") / ".local" / "share" / "lumarex" / "server";
 }
 
-std::optional<uint16_t> parseNumber(const std::string& text, unsigned max) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
+std::optional<uint32_t> parseCount(const std::string& text, unsigned long max) {
+  if (text.empty() || text.size() > 10 || text[0] == '-') return std::nullopt;
   char* end = nullptr;
   unsigned long v = std::strtoul(text.c_str(), &end, 0);
   if (*end != '\0' || v > max) return std::nullopt;
-  return static_cast<uint16_t>(v);
+  return static_cast<uint32_t>(v);
+}
+
+std::optional<uint16_t> parseNumber(const std::string& text, unsigned max) {
+  if (text.size() > 6) return std::nullopt;
+  auto v = parseCount(text, max);
+  if (!v) return std::nullopt;
+  return static_cast<uint16_t>(*v);
 }
 
 struct OpenStore {
@@ -138,16 +145,18 @@ int cmdInit(const std::vector<std::string>& words) {
 namespace {
 
 constexpr const char* kRunHelp =
-    "usage: lxserver run [--data DIR] [--address IPV4] [--port PORT]\n"
+    "usage: lxserver run [--data DIR] [--address IPV4] [--port PORT] [--receive-buffer BYTES]\n"
     "Serves the file server of DIR (default $LXSERVER_DATA, else\n"
     "~/.local/share/lumarex/server) on UDP IPV4:PORT (default 127.0.0.1:4451) until\n"
     "SIGTERM or SIGINT. Logs to stderr. The address is also the one the bindery\n"
-    "advertises (NET_ADDRESS): for workstations on other hosts give the LAN address.\n";
+    "advertises (NET_ADDRESS): for workstations on other hosts give the LAN address.\n"
+    "--receive-buffer asks the host for a UDP receive buffer of BYTES (default 4194304;\n"
+    "the host caps it at net.core.rmem_max, and the log tells what it granted).\n";
 
 }  // namespace
 
 int cmdRun(const std::vector<std::string>& words) {
-  Args args(words, {"--data", "--address", "--port"}, {"--help"});
+  Args args(words, {"--data", "--address", "--port", "--receive-buffer"}, {"--help"});
   if (args.flag("--help")) return usage(kRunHelp);
   if (!args.error().empty()) return usage(kRunHelp, args.error());
   if (!args.positional().empty()) return usage(kRunHelp, "unexpected " + args.positional()[0]);
@@ -160,6 +169,11 @@ int cmdRun(const std::vector<std::string>& words) {
     auto port = parseNumber(*p, 65535);
     if (!port) return usage(kRunHelp, "invalid port " + *p);
     o.port = *port;
+  }
+  if (auto b = args.value("--receive-buffer")) {
+    auto bytes = parseCount(*b, 1 << 30);
+    if (!bytes || *bytes < 4096) return usage(kRunHelp, "invalid receive buffer " + *b);
+    o.receiveBuffer = static_cast<int>(*bytes);
   }
   sigset_t signals;
   sigemptyset(&signals);

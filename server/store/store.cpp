@@ -27,6 +27,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, bool creat
 }
 
 Store::~Store() {
+  cached_.clear();
   sqlite3_close_v2(db_);
 }
 
@@ -46,6 +47,14 @@ Statement Store::prepare(std::string_view sql) {
       SQLITE_OK)
     fail(db_, "prepare");
   return Statement(db_, stmt);
+}
+
+Statement& Store::cached(const std::string& sql) {
+  auto it = cached_.find(sql);
+  if (it == cached_.end())
+    it = cached_.emplace(sql, std::make_unique<Statement>(prepare(sql))).first;
+  it->second->reset();
+  return *it->second;
 }
 
 int64_t Store::lastInsertRowId() const {

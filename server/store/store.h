@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,6 +38,10 @@ class Store {
   void exec(std::string_view sql);
   // A prepared statement; reuse it for many calls.
   Statement prepare(std::string_view sql);
+  // The store's own prepared statement for `sql`, prepared at the first call and kept,
+  // reset and ready for binding. For statements of the request path; the caller is done
+  // with it (reset, or run) before the same text is asked for again.
+  Statement& cached(const std::string& sql);
   int64_t lastInsertRowId() const;
   int changes() const;
   sqlite3* handle() const { return db_; }
@@ -45,6 +50,7 @@ class Store {
  private:
   explicit Store(sqlite3* db) : db_(db) {}
   sqlite3* db_;
+  std::map<std::string, std::unique_ptr<Statement>, std::less<>> cached_;
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless commit() ran.

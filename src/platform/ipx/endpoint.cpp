@@ -51,6 +51,13 @@ std::string Endpoint::open(const EndpointConfig& config) {
     return "not an IPv4 address: " + config.bindAddress;
   int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return std::string("socket: ") + std::strerror(errno);
+  if (config.receiveBuffer > 0 &&
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &config.receiveBuffer, sizeof config.receiveBuffer) !=
+          0) {
+    std::string error = std::string("SO_RCVBUF: ") + std::strerror(errno);
+    ::close(fd);
+    return error;
+  }
   if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
     std::string error = std::string("bind ") + config.bindAddress + ":" +
                         std::to_string(config.port) + ": " + std::strerror(errno);
@@ -63,6 +70,13 @@ std::string Endpoint::open(const EndpointConfig& config) {
   network_ = config.network;
   node_ = nodeFor(ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port));
   return "";
+}
+
+int Endpoint::receiveBufferSize() const {
+  int size = 0;
+  socklen_t len = sizeof size;
+  if (fd_ < 0 || ::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, &len) != 0) return 0;
+  return size;
 }
 
 void Endpoint::close() {

@@ -17,6 +17,9 @@ struct EndpointConfig {
   std::string bindAddress = "127.0.0.1";  // IPv4 dotted quad
   uint16_t port = 0;                      // 0 = any free port
   Network network{};                      // 00000000h = this network
+  // Receive buffer to ask the host for, in bytes (SO_RCVBUF); 0 keeps the host's default.
+  // The host may grant less (its limit); receiveBufferSize() tells what it granted.
+  int receiveBuffer = 0;
 };
 
 struct Datagram {
@@ -41,6 +44,10 @@ class Endpoint {
   void close();
   bool isOpen() const { return fd_ >= 0; }
   int fd() const { return fd_; }
+
+  // The socket's receive buffer as the host accounts it (SO_RCVBUF as read back, which
+  // counts the host's bookkeeping per datagram as well as the data); 0 when not open.
+  int receiveBufferSize() const;
 
   const Network& network() const { return network_; }
   const Node& node() const { return node_; }
