@@ -1,16 +1,13 @@
 // The pure start steps: program directory, DOS version, configuration text and the
-// configuration file; the exit texts, the overlay placement and the overlay file.
+// configuration file; the exit texts, the console block order and the broadcast title.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <fstream>
 #include <string>
 
 #include "frontend/core/broadcast.h"
 #include "frontend/core/console.h"
 #include "frontend/core/exit_handling.h"
 #include "frontend/core/program.h"
-#include "platform/dos/dos.h"
 #include "shared/cp437.h"
 #include "tests/frontend_core/fixture.h"
 
@@ -92,73 +89,6 @@ TEST(ExitTexts, FatalWindowShowsCodeAndAddress) {
             "Fehler\xFA: ~11~\xFC"
             "Addr\xFA\xFA\xFA: ~0000:0000~");
   EXPECT_NE(FatalErrorText(204, 0x1A2B, 0x00ff).find("~1a2b:00ff~"), std::string::npos);
-}
-
-TEST(OverlayPlacement, MediumForSettingAndFreeMemory) {
-  struct Case {
-    uint8_t use;
-    uint32_t ems, xms;
-    int medium;
-  } cases[] = {
-      {0, 600000, 800000, kOverlayXms},
-      {0, 800000, 600000, kOverlayEms},
-      {0, 400000, 400000, kOverlayConventional},
-      {0, 487680, 0, kOverlayConventional},
-      {0, 0, 487681, kOverlayXms},
-      {0, 900000, 900000, kOverlayXms},
-      {1, 900000, 900000, kOverlayConventional},
-      {2, 487680, 0, kOverlayEms},
-      {2, 487679, 900000, kOverlayConventional},
-      {3, 900000, 487680, kOverlayXms},
-      {3, 900000, 100, kOverlayConventional},
-      {7, 900000, 900000, kOverlayConventional},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(OverlayMedium(c.use, c.ems, c.xms), c.medium)
-        << int{c.use} << " " << c.ems << " " << c.xms;
-}
-
-TEST(OverlayFile, ProgramFileThenOvrThenGiveUp) {
-  test::PcFixture pc;
-  OverlayFile file;
-  ASSERT_TRUE(file.Start("C:\\LUMAREX\\LXDOS.EXE"));
-  EXPECT_EQ(file.name(), "C:\\LUMAREX\\LXDOS.EXE");
-  std::filesystem::remove(pc.programDir() / "LXDOS.EXE");
-  pc.writeFile("LXDOS.OVR", "overlays");
-  ASSERT_TRUE(file.Start("C:\\LUMAREX\\LXDOS.EXE"));
-  EXPECT_EQ(file.name(), "C:\\LUMAREX\\LXDOS.OVR");
-  std::filesystem::remove(pc.programDir() / "LXDOS.OVR");
-  EXPECT_FALSE(file.Start("C:\\LUMAREX\\LXDOS.EXE"));
-  // A path longer than 40 characters is cut before it is opened.
-  std::filesystem::create_directories(pc.programDir() / "ABCDEFGH" / "ABCDEFGH" / "ABCDEFGH");
-  std::ofstream(pc.programDir() / "ABCDEFGH" / "ABCDEFGH" / "ABCDEFGH" / "LX") << "x";
-  ASSERT_TRUE(file.Start("C:\\LUMAREX\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\LXDOS.EXE"));
-  EXPECT_EQ(file.name(), "C:\\LUMAREX\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\LX");
-}
-
-TEST(OverlayFile, ReadRecoveryReopensOrAsks) {
-  test::PcFixture pc;
-  OverlayFile file;
-  ASSERT_TRUE(file.Start("C:\\LUMAREX\\LXDOS.EXE"));
-  uint16_t first = file.handle();
-  dos::machineDos().close(first);  // the handle went stale during a pop-up
-  int reads = 0, asked = 0;
-  auto read = [&](uint16_t handle) -> uint16_t {
-    ++reads;
-    std::array<uint8_t, 2> buf{};
-    auto r = dos::machineDos().read(handle, buf);
-    return r.ok() ? 0 : r.error;
-  };
-  EXPECT_EQ(file.RecoverRead(read, [&](uint16_t) { return ++asked, false; }), 0);
-  EXPECT_EQ(reads, 2);
-  EXPECT_EQ(asked, 0);
-  // A failure that reopening does not cure goes to the question; no means give up.
-  reads = 0;
-  auto failing = [&](uint16_t) -> uint16_t { return ++reads, 30; };
-  EXPECT_EQ(file.RecoverRead(failing, [&](uint16_t e) { return ++asked, e != 30 || asked < 3; }),
-            30);
-  EXPECT_EQ(asked, 3);
-  EXPECT_EQ(reads, 3);
 }
 
 TEST(ConsoleBlocks, ZeroAndOneOnceThenTwoToEight) {

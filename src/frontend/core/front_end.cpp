@@ -6,10 +6,12 @@
 #include "frontend/core/broadcast.h"
 #include "frontend/core/exit_handling.h"
 #include "frontend/core/main_menu.h"
+#include "frontend/core/overlay.h"
 #include "frontend/core/program.h"
 #include "frontend/core/session.h"
 #include "frontend/core/settings.h"
 #include "platform/dos/dos.h"
+#include "platform/memory/overlay_manager.h"
 #include "toolkit/colours.h"
 #include "toolkit/cursor.h"
 #include "toolkit/event_queue.h"
@@ -33,7 +35,7 @@ void RestoreScreenState(const SavedScreenState& s) {
   ShowCursor();
 }
 
-void StartSequence(const ExtendedMemory& memory) {
+void StartSequence() {
   DetectNetWareShell();
   DetermineProgramDirectory();
   CheckDosVersion();
@@ -44,7 +46,7 @@ void StartSequence(const ExtendedMemory& memory) {
   ResidentQuestion();
   Apply(settings());
   ShowStartScreen();
-  mediumInUse = OverlayMedium(settings().memoryUse(), memory.emsFree, memory.xmsFree);
+  mediumInUse = PlaceOverlay(settings().memoryUse());
 }
 
 }  // namespace
@@ -55,15 +57,16 @@ int OverlayMediumInUse() {
 
 bool StartOverlay() {
   StartErrorHandling();
-  if (overlayFile().Start(dos::machineDos().programPath())) return true;
+  if (StartOverlayFile(dos::machineDos().programPath())) return true;
   WriteOverlayGiveUp();
   program().overlayMissing = true;
   RestoreBreakState();
   return false;
 }
 
-int RunFrontEnd(const ExtendedMemory& memory) {
-  if (!overlayFile().open() && !StartOverlay()) return 0;
+int RunFrontEnd() {
+  mediumInUse = kOverlayConventional;
+  if (!memory::machineOverlays().started() && !StartOverlay()) return 0;
   InitScreen();
   InitMouse();
   SavedScreenState saved;
@@ -78,7 +81,7 @@ int RunFrontEnd(const ExtendedMemory& memory) {
       PollBroadcasts();
       if (previous) previous();
     };
-    StartSequence(memory);
+    StartSequence();
     MainMenuSession();
   } catch (const ProgramEnd& end) {
     code = ExitProcedure(end);
@@ -90,7 +93,7 @@ int RunFrontEnd(const ExtendedMemory& memory) {
   if (startMessage) SetCursorPos(0, 22);
   DoneScreen();
   RestoreBreakState();
-  overlayFile().Close();
+  memory::machineOverlays().stop();
   return code;
 }
 

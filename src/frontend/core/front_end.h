@@ -8,19 +8,14 @@
 
 namespace lx::core {
 
-// Free EMS and XMS bytes of the machine (the memory stand-ins' figures; 0 without them).
-struct ExtendedMemory {
-  uint32_t emsFree = 0;
-  uint32_t xmsFree = 0;
-};
-
 // The error handling start and the overlay file (the program file or its .OVR); false,
 // after the give-up line on standard output, when neither opens.
 bool StartOverlay();
 
-// Runs the front end (starting the overlay first unless StartOverlay did); the machine, the DOS
-// services and the network station must be set up. Returns the exit code (0 on every orderly end).
-int RunFrontEnd(const ExtendedMemory& memory = {});
+// Runs the front end (starting the overlay first unless StartOverlay did); the machine, the
+// DOS services, its EMS and XMS and the network station must be set up. Returns the exit
+// code (0 on every orderly end).
+int RunFrontEnd();
 
 // The medium the overlay buffer went to in the last run.
 int OverlayMediumInUse();

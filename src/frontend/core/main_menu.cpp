@@ -6,10 +6,13 @@
 #include "frontend/api/catalogue.h"
 #include "frontend/core/broadcast.h"
 #include "frontend/core/console.h"
+#include "frontend/core/overlay.h"
 #include "frontend/core/program.h"
 #include "frontend/core/session.h"
 #include "frontend/core/settings_dialog.h"
 #include "platform/dos/dos.h"
+#include "platform/memory/ems.h"
+#include "platform/memory/xms.h"
 #include "shared/cp437.h"
 #include "toolkit/commands.h"
 #include "toolkit/event_queue.h"
@@ -75,6 +78,10 @@ void ConsoleOrSendJournal() {
   if (functions()[505 - cmGlobalFirst]) functions()[505 - cmGlobalFirst]();
 }
 
+std::string FreeMemoryText(bool present, uint32_t freeBytes) {
+  return present ? std::to_string(freeBytes / 1024) + " KB frei" : std::string("unbekannt!");
+}
+
 }  // namespace
 
 TMenu* BuildMainMenu(Word rights, std::function<void()> console,
@@ -94,7 +101,9 @@ void SetCommandFunction(Word command, std::function<void()> function) {
 void Dispatch(Word command) {
   if (!IsGlobalCommand(command)) return;
   const auto& function = functions()[command - cmGlobalFirst];
-  if (function) function();
+  if (!function) return;
+  LoadCommandOverlay(command);
+  function();
 }
 
 void TemporaryLeave() {
@@ -127,6 +136,14 @@ void SystemInformation() {
       "\xFC"
       "NetWare  : " +
       std::string(program().netWareShell ? "NOVELL NetWare" : "unbekannt!");
+  text +=
+      "\xFC"
+      "EMS      : " +
+      FreeMemoryText(memory::machineEms().present(), memory::machineEms().freeBytes());
+  text +=
+      "\xFC"
+      "XMS      : " +
+      FreeMemoryText(memory::machineXms().present(), memory::machineXms().freeBytes());
   text +=
       "\xFC"
       "Server   : " +

@@ -1,6 +1,6 @@
 // lxdos: the fax front end in the terminal. The command line is the configuration text
 // ("SERVER=NAME"); the workstation (LX_WORKSTATION) gives the program's DOS path, the
-// attached servers and the login.
+// attached servers, the login and the free EMS and XMS memory.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +11,8 @@
 #include "frontend/core/program.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/workstation.h"
+#include "platform/memory/ems.h"
+#include "platform/memory/xms.h"
 #include "platform/netware/station.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/machine.h"
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   ws->loadInto(dos::machineDos(), "LXDOS");
+  dos::WorkstationConfig config = ws->config();
+  memory::machineEms().configure(
+      static_cast<uint16_t>(config.emsKb.value_or(0) * 1024 / memory::kEmsPageSize));
+  memory::machineXms().configure(static_cast<uint16_t>(config.xmsKb.value_or(0)));
   netware::Station* station = netware::processStation(&error);
   if (!station) {
     std::fprintf(stderr, "lxdos: %s\n", error.c_str());
