@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "install/index_files.h"
 #include "shared/allgtyps.h"
 
 namespace lx::install {
@@ -26,8 +27,15 @@ void CopyDriverFiles(std::string_view driverDirectory, std::string_view lineDire
 void PlainCopy(std::string_view source, std::string_view target, Byte copyMode,
                Byte attributes, bool skipMissing, bool showProgress);
 
-// The progress window of the copy runs.
+// The progress window of the copy runs, drawn from the state's bytes done, bytes in total
+// and file in work; opening an open window keeps it, redrawing a closed one does nothing.
 void OpenProgress();
+void RedrawProgress();
 void CloseProgress();
+
+// The error question of kind 3000 (read), 3001 (create or write) or 3002 (path) with
+// name as its parameter: Yes returns, No ends the program, Esc leads to the abort
+// question and asks again.
+void ErrorQuestion(Word kind, std::string_view name);
 
 }  // namespace lx::install
