@@ -13,14 +13,12 @@ constexpr int kMaxHeight = 25;
 constexpr int kMaxLineCount = 65535;
 constexpr size_t kLineReserve = 20;
 
-// A key that types its character: a character other than the control characters and
-// not the marker 0xF0 of the enhanced-keyboard combinations.
-bool IsTypedChar(Word key) {
-  Byte c = charOf(key);
-  return c >= 0x20 && !(c == 0xF0 && scanOf(key) != 0);
-}
-
 }  // namespace
+
+bool IsTypedKey(Word key) {
+  Byte c = charOf(key);
+  return c >= 0x20 && key != CtrlBS && !(c == 0xF0 && scanOf(key) != 0);
+}
 
 TTextCore::TTextCore(int width, int height, int maxLines)
     : Width(std::clamp(width, 1, kMaxWidth)),
@@ -111,6 +109,11 @@ String TTextCore::PaddedToCursor() const {
   String s = Line(CurLine);
   if (static_cast<int>(s.size()) < CurCol - 1) s.append(static_cast<size_t>(CurCol - 1) - s.size(), ' ');
   return s;
+}
+
+void TTextCore::DeleteToLineEnd() {
+  std::string_view line = Line(CurLine);
+  if (static_cast<size_t>(CurCol) <= line.size()) SetLine(CurLine, line.substr(0, static_cast<size_t>(CurCol - 1)));
 }
 
 void TTextCore::RestoreLine() {
@@ -248,8 +251,11 @@ bool TTextCore::HandleKey(Word key) {
     case BckSp:
       backspace();
       break;
+    case CtrlBS:
+      DeleteToLineEnd();
+      break;
     default:
-      if (!IsTypedChar(key)) return false;
+      if (!IsTypedKey(key)) return false;
       TypeChar(static_cast<char>(charOf(key)));
       break;
   }

@@ -18,6 +18,10 @@ namespace lx {
 
 inline constexpr int kTextLineMax = 255;  // characters of a line; the last cursor column
 
+// A key that types its character: not a control character, not the 0xF0 marker of the
+// enhanced-keyboard combinations and not CtrlBS.
+bool IsTypedKey(Word key);
+
 class TTextCore {
  public:
   // `width` and `height` are brought into 1 ... 80 and 1 ... 25, `maxLines` into 1 ...
@@ -46,6 +50,8 @@ class TTextCore {
   // Types one character at the cursor as a typed key does; false (beep) when the line
   // would grow beyond 255 characters.
   bool TypeChar(char c);
+  // Removes the current line's text from the cursor on.
+  void DeleteToLineEnd();
   // Puts back the text the current line had when the cursor came to it.
   void RestoreLine();
   const String& LineCopy() const { return copy_; }
