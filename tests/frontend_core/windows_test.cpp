@@ -1,5 +1,6 @@
 // The front end's own windows on the headless screen: the fatal error window, the
-// numbered broadcast boxes, the continue and overlay questions, the presets menu.
+// numbered broadcast boxes, the continue and overlay questions, the presets menu, the
+// start screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include "frontend/core/exit_handling.h"
 #include "frontend/core/main_menu.h"
 #include "frontend/core/program.h"
+#include "frontend/core/session.h"
 #include "frontend/core/settings_dialog.h"
+#include "platform/pc/machine.h"
 #include "shared/allgtyps.h"
 #include "tests/frontend_core/fixture.h"
 #include "toolkit/colours.h"
@@ -114,6 +117,43 @@ TEST_F(Windows, SettingsDialogStoresAPresetAndAppliesIt) {
   pc.when("EINSTELLUNGEN (DEMO)", KESC);
   SettingsDialog();
   EXPECT_FALSE(std::filesystem::exists(pc.programDir() / "0000ABCD.DAT"));
+}
+
+// The start screen plays LXDOS.DMO from the program directory (the show built into the
+// programs' folder): a frame is seen, a key ends it early, the screen comes back.
+TEST_F(Windows, StartScreenPlaysUntilAKey) {
+  std::filesystem::copy_file(std::string(LX_BIN_DIR) + "/LXDOS.DMO", pc.programDir() / "LXDOS.DMO");
+  pc::Clock& clock = pc::machine().clock();
+  auto play = [&](bool pressKey) {
+    std::vector<std::string> seen;
+    pc::Micros start = clock.now();
+    for (int i = 1; i <= 60; ++i)
+      pc::machine().host.schedule(start + pc::Micros(50000 * i),
+                                  [&] { seen.push_back(pc.screen().screenText()); });
+    if (pressKey) {
+      pc.screen().pause(pc::Micros(300000));
+      pc.screen().key(' ');
+    }
+    ShowStartScreen();
+    return std::pair(clock.now() - start, seen);
+  };
+  auto [early, frames] = play(true);
+  bool frameSeen = false;
+  for (const auto& s : frames) frameSeen |= s.find("╔════") != std::string::npos;
+  EXPECT_TRUE(frameSeen);
+  EXPECT_LT(early, pc::Micros(800000));
+  EXPECT_EQ(pc.screen().screenText().find("╔"), std::string::npos);  // the screen is back
+  auto [whole, all] = play(false);
+  EXPECT_GT(whole, pc::Micros(1500000));  // the frames' own times
+  bool lastSeen = false;
+  for (const auto& s : all) lastSeen |= s.find("Netzwerk-Fax für NetWare") != std::string::npos;
+  EXPECT_TRUE(lastSeen);
+  // Switched off, or without the file, nothing is shown and no time passes.
+  program().showStartScreen = false;
+  EXPECT_EQ(play(false).first, pc::Micros(0));
+  program().showStartScreen = true;
+  std::filesystem::remove(pc.programDir() / "LXDOS.DMO");
+  EXPECT_EQ(play(false).first, pc::Micros(0));
 }
 
 TEST_F(Windows, TemporaryLeaveIsRefusedWhenNotResident) {
