@@ -137,15 +137,26 @@ NumberPage JournalStore::numbers(uint16_t kind, uint16_t filter, const Visibilit
         st.bind(7 + static_cast<int>(i), who.owners[i]);
   };
   NumberPage page;
-  CountQuery query{kind, filter, who.allUsers, who.owners, stamp()};
-  if (!lastCount_ || !(lastCount_->query == query)) {
-    auto count = store_.prepare("SELECT COUNT(*)" + where);
+  uint32_t now = stamp();
+  if (now != countsStamp_ || counts_.size() >= kMaxCachedCounts) {
+    counts_.clear();
+    countsStamp_ = now;
+  }
+  CountQuery query{kind, filter, who.allUsers, who.owners};
+  auto counted = counts_.find(query);
+  if (counted == counts_.end()) {
+    auto& count = store_.cached("SELECT COUNT(*)" + where);
     bindFilter(count);
     count.step();
-    lastCount_ = CountCache{query, static_cast<uint32_t>(count.columnInt(0))};
+    counted = counts_.emplace(query, static_cast<uint32_t>(count.columnInt(0))).first;
+    count.reset();
   }
-  page.total = lastCount_->total;
-  auto list = store_.prepare("SELECT number" + where + " AND number > ?6 ORDER BY number LIMIT " +
+  page.total = counted->second;
+  // With owners named, the owner index gives each owner's numbers in order and a sort
+  // merges them ("+number" keeps the planner from walking the whole journal in number
+  // order instead); for all users the journal's own order serves.
+  auto& list = store_.cached("SELECT number" + where + " AND number > ?6 ORDER BY " +
+                             (who.allUsers ? "number" : "+number") + " LIMIT " +
                              std::to_string(kNumbersPerReply));
   bindFilter(list);
   list.bind(6, cursor);
@@ -154,6 +165,7 @@ NumberPage JournalStore::numbers(uint16_t kind, uint16_t filter, const Visibilit
     page.next = static_cast<uint32_t>(list.columnInt(0));
     page.numbers.push_back(static_cast<uint16_t>(page.next));
   }
+  list.reset();
   return page;
 }
 

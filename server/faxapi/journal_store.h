@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -58,21 +59,18 @@ class JournalStore {
 
  private:
   void bumpStamp();
-  // The last count of matching entries; valid while the stamp has not moved.
+  // Counts of matching entries by query, valid while the journal stamp stays.
   struct CountQuery {
     uint16_t kind = 0;
     uint16_t filter = 0;
     bool allUsers = false;
     std::vector<uint32_t> owners;
-    uint32_t stamp = 0;
-    bool operator==(const CountQuery&) const = default;
+    auto operator<=>(const CountQuery&) const = default;
   };
-  struct CountCache {
-    CountQuery query;
-    uint32_t total = 0;
-  };
+  static constexpr size_t kMaxCachedCounts = 1024;
   server::Store& store_;
-  std::optional<CountCache> lastCount_;
+  std::map<CountQuery, uint32_t> counts_;
+  uint32_t countsStamp_ = 0;
 };
 
 bool visibleTo(const JournalRow& row, const Visibility& who);

@@ -15,7 +15,9 @@ CREATE TABLE IF NOT EXISTS fax_journal (
   entry BLOB NOT NULL,
   line BLOB NOT NULL,
   PRIMARY KEY (kind, number));
-CREATE INDEX IF NOT EXISTS fax_journal_owner ON fax_journal (kind, owner, number);
+DROP INDEX IF EXISTS fax_journal_owner;
+CREATE INDEX IF NOT EXISTS fax_journal_lists
+  ON fax_journal (kind, owner, number, faulty, final, deleted);
 CREATE TABLE IF NOT EXISTS fax_phone_books (
   id INTEGER PRIMARY KEY,
   name TEXT NOT NULL);
