@@ -93,14 +93,10 @@ void BM_DispatchScan(benchmark::State& state) {
   };
   feed(1, netware::kFnAttach, {});
   auto c = feed(2, netware::kFnLoginChallenge, {4, 'D', 'E', 'M', 'O'});
-  if (!c || c->payload.size() != 56) std::abort();
-  netware::Salt salt{};
-  netware::Nonce nonce{};
-  std::copy_n(c->payload.begin(), 16, salt.begin());
-  std::copy_n(c->payload.begin() + 24, 32, nonce.begin());
-  auto key = netware::deriveKey("demo", salt, {1, 8192});
-  auto proof = netware::loginProof(*key, nonce, "DEMO");
-  auto done = feed(3, netware::kFnLoginProof, {proof.begin(), proof.end()});
+  if (!c) std::abort();
+  auto proof = netware::answerChallenge(c->payload, "demo", "DEMO");
+  if (!proof) std::abort();
+  auto done = feed(3, netware::kFnLoginProof, {proof->begin(), proof->end()});
   if (!done || done->completion != 0) std::abort();
   auto scan = scanRequest();
   std::vector<uint8_t> payload(scan.begin() + 2, scan.end());
@@ -116,9 +112,9 @@ BENCHMARK(BM_DispatchScan);
 void BM_LoginKeyDerivation(benchmark::State& state) {
   netware::Salt salt{};
   for (auto _ : state) {
-    auto key = netware::deriveKey("a password", salt, netware::defaultKdfCost());
-    if (!key) state.SkipWithError("derivation failed");
-    benchmark::DoNotOptimize(key);
+    auto keys = netware::deriveLoginKeys("a password", salt, netware::defaultKdfCost());
+    if (!keys) state.SkipWithError("derivation failed");
+    benchmark::DoNotOptimize(keys);
   }
 }
 BENCHMARK(BM_LoginKeyDerivation)->Unit(benchmark::kMillisecond);

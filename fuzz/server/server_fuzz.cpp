@@ -71,15 +71,10 @@ struct Harness {
   void login() {
     ask(netware::kFnAttach, {});
     auto c = ask(netware::kFnLoginChallenge, {4, 'D', 'E', 'M', 'O'});
-    if (!c || c->payload.size() != 56) std::abort();
-    netware::Salt salt{};
-    netware::Nonce nonce{};
-    std::copy_n(c->payload.begin(), 16, salt.begin());
-    std::copy_n(c->payload.begin() + 24, 32, nonce.begin());
-    auto key = netware::deriveKey("demo", salt,
-                                  {ipx::readBe32(&c->payload[16]), ipx::readBe32(&c->payload[20])});
-    auto proof = netware::loginProof(*key, nonce, "DEMO");
-    auto done = ask(netware::kFnLoginProof, {proof.begin(), proof.end()});
+    if (!c) std::abort();
+    auto proof = netware::answerChallenge(c->payload, "demo", "DEMO");
+    if (!proof) std::abort();
+    auto done = ask(netware::kFnLoginProof, {proof->begin(), proof->end()});
     if (!done || done->completion != 0) std::abort();
   }
 

@@ -1,11 +1,13 @@
-// Users and their passwords. A password is kept only as its Argon2id-derived login key
-// with the salt and cost (platform/netware/login_crypto.h); the table is never served.
+// Users and their passwords. A password is kept only as its verifier: the public key of
+// the key pair that Argon2id derives from it, with the salt and cost
+// (platform/netware/login_crypto.h). The verifier checks a login and cannot make one.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/netware/login_crypto.h"
 #include "server/core/bindery.h"
@@ -16,7 +18,7 @@ namespace lx::server {
 struct Verifier {
   netware::Salt salt{};
   netware::KdfCost cost;
-  netware::LoginKey key{};
+  netware::VerifyKey key{};
 };
 
 class Accounts {
@@ -38,6 +40,9 @@ class Accounts {
 
   std::optional<BinderyObject> user(std::string_view name);
   std::optional<Verifier> verifier(uint32_t userId);
+  // Users whose password is still of the first scheme (the login key itself was stored):
+  // they cannot log in until `lxserver user passwd` sets the password again.
+  std::vector<std::string> usersWithOldPasswords();
 
  private:
   void storeVerifier(uint32_t userId, std::string_view password, netware::KdfCost cost);

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "server/core/schema.h"
+#include "shared/cp437.h"
 
 namespace lx::server {
 
@@ -57,6 +58,10 @@ std::unique_ptr<Server> Server::start(const RunOptions& options, std::string& er
     s->bindery_ = std::make_unique<Bindery>(*s->store_);
     s->accounts_ = std::make_unique<Accounts>(*s->store_, *s->bindery_);
     s->connections_ = std::make_unique<Connections>(*s->store_);
+    for (const std::string& name : s->accounts_->usersWithOldPasswords())
+      logLine("user " + cp437ToUtf8(name) +
+              " has a password of the old login scheme and cannot log in: set it again with "
+              "lxserver user passwd " + cp437ToUtf8(name));
     s->store_->exec("DELETE FROM outbox");  // for connections of an earlier run
     auto serverName = readSetting(*s->store_, "server_name");
     auto faxName = readSetting(*s->store_, "fax_name");

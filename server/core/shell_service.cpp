@@ -112,6 +112,13 @@ uint8_t ShellService::attach(const Request& request, Payload& out) {
   return netware::kOk;
 }
 
+netware::StationId ShellService::stationId(const Connection& c) {
+  netware::StationId id{};
+  auto bytes = c.station.bytes();
+  std::copy_n(bytes.begin(), id.size(), id.begin());
+  return id;
+}
+
 uint8_t ShellService::challenge(Connection& c, std::span<const uint8_t> in, Payload& out) {
   Reader r(in);
   std::string name = Accounts::canonicalName(r.text());
@@ -136,6 +143,8 @@ uint8_t ShellService::challenge(Connection& c, std::span<const uint8_t> in, Payl
   putBe32(out, cost.opsLimit);
   putBe32(out, cost.memLimit);
   out.insert(out.end(), c.challenge.begin(), c.challenge.end());
+  netware::StationId station = stationId(c);
+  out.insert(out.end(), station.begin(), station.end());
   return netware::kOk;
 }
 
@@ -147,15 +156,15 @@ uint8_t ShellService::proof(Connection& c, std::span<const uint8_t> in, Payload&
   std::copy(in.begin(), in.end(), given.begin());
   auto user = c.challengeUser.empty() ? std::nullopt : accounts_.user(c.challengeUser);
   auto verifier = user ? accounts_.verifier(user->id) : std::nullopt;
-  bool good = false;
-  if (verifier) {
-    good = netware::proofsEqual(given,
-                                netware::loginProof(verifier->key, c.challenge, c.challengeUser));
-    netware::wipe(verifier->key);
-  }
+  bool good = verifier && netware::proofValid(verifier->key, given, c.challenge, stationId(c),
+                                               c.challengeUser);
   if (!good) {
-    context_.log("login failed for " + (c.challengeUser.empty() ? "?" : cp437ToUtf8(c.challengeUser)) +
-                 " from " + ipx::toString(c.station));
+    std::string name = c.challengeUser.empty() ? "?" : cp437ToUtf8(c.challengeUser);
+    std::string why;
+    if (user && !verifier)
+      why = ": the password is of the old login scheme; set it again with lxserver user passwd " +
+            name;
+    context_.log("login failed for " + name + " from " + ipx::toString(c.station) + why);
     return netware::kLoginFailed;
   }
   context_.connections.setLogin(c, Login{c.number, user->id, user->name});

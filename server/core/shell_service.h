@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netware/login_crypto.h"
 #include "platform/netware/protocol.h"
 #include "server/core/accounts.h"
 #include "server/core/connections.h"
@@ -38,6 +39,8 @@ class ShellService {
   uint8_t challenge(Connection& c, std::span<const uint8_t> in, Payload& out);
   uint8_t proof(Connection& c, std::span<const uint8_t> in, Payload& out);
   uint8_t volume(std::span<const uint8_t> in, Payload& out);
+  // The station of a connection as a login proof names it: network and node.
+  static netware::StationId stationId(const Connection& c);
 
   uint8_t serverInformation(std::vector<uint8_t>& reply);
   uint8_t objectName(std::span<const uint8_t> in, const Connection* c, std::vector<uint8_t>& out);

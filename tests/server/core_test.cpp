@@ -162,7 +162,7 @@ TEST_F(StoreFixture, UsersRightsAndRemoval) {
   EXPECT_EQ(bindery->rights(anna->id), 4);
   auto v = accounts->verifier(anna->id);
   ASSERT_TRUE(v);
-  EXPECT_EQ(v->key, netware::deriveKey("a", v->salt, cheap));
+  EXPECT_EQ(v->key, netware::deriveLoginKeys("a", v->salt, cheap)->verify);
   EXPECT_FALSE(accounts->removeUser("supervisor", error));
   EXPECT_TRUE(accounts->removeUser("anna", error));
   EXPECT_FALSE(accounts->verifier(anna->id));  // the password went with the user

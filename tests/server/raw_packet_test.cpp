@@ -76,16 +76,10 @@ bool rawLogin(RawStation& raw, const std::string& user, const std::string& passw
   auto attached = raw.reply();
   raw.send(2, netware::kFnLoginChallenge, text({}, user));
   auto challenge = raw.reply();
-  if (!attached || !challenge || challenge->payload.size() != 56) return false;
-  const auto& p = challenge->payload;
-  netware::Salt salt{};
-  netware::Nonce nonce{};
-  std::copy_n(p.begin(), 16, salt.begin());
-  std::copy_n(p.begin() + 24, 32, nonce.begin());
-  auto key = netware::deriveKey(password, salt, {ipx::readBe32(&p[16]), ipx::readBe32(&p[20])});
-  if (!key) return false;
-  netware::Proof proof = netware::loginProof(*key, nonce, user);
-  raw.send(3, netware::kFnLoginProof, std::vector<uint8_t>(proof.begin(), proof.end()));
+  if (!attached || !challenge) return false;
+  auto proof = netware::answerChallenge(challenge->payload, password, user);
+  if (!proof) return false;
+  raw.send(3, netware::kFnLoginProof, std::vector<uint8_t>(proof->begin(), proof->end()));
   auto done = raw.reply();
   return done && done->completion == 0;
 }

@@ -30,8 +30,8 @@ enum Function : uint8_t {
   kFnAttach = 0x01,          // -> connection number (BE word), server name (48)
   kFnDetach = 0x02,          // ends the connection and its login
   kFnLoginChallenge = 0x03,  // name length, name -> salt (16), opslimit (BE 32),
-                             //   memlimit (BE 32, bytes), nonce (32)
-  kFnLoginProof = 0x04,      // proof (32) -> object id (BE 32), access level
+                             //   memlimit (BE 32, bytes), nonce (32), station (10)
+  kFnLoginProof = 0x04,      // proof (64) -> object id (BE 32), access level
   kFnLogout = 0x05,
   kFnSetBroadcastMode = 0x06,  // mode (00h..03h)
   kFnBindery = 0x10,           // E3h request -> E3h reply
@@ -52,11 +52,14 @@ enum Completion : uint8_t {
   kNoConnection = 0xFD,  // the server's connection table is full or the station unknown
 };
 
-// Sizes of the login exchange (libsodium crypto_pwhash and crypto_auth).
+// Sizes of the login exchange (libsodium crypto_pwhash and crypto_sign, Ed25519).
 inline constexpr size_t kSaltSize = 16;
 inline constexpr size_t kNonceSize = 32;
-inline constexpr size_t kProofSize = 32;
-inline constexpr size_t kKeySize = 32;
+inline constexpr size_t kStationIdSize = 10;  // the station's network and node
+inline constexpr size_t kChallengeSize = kSaltSize + 8 + kNonceSize + kStationIdSize;
+inline constexpr size_t kProofSize = 64;
+inline constexpr size_t kVerifyKeySize = 32;
+inline constexpr size_t kSecretKeySize = 64;
 
 struct Frame {
   uint8_t direction = kDirectionRequest;

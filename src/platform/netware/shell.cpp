@@ -193,17 +193,9 @@ uint8_t Shell::login(uint8_t id, std::string_view user, std::string_view passwor
   if (!challenge) return kNoResponse;
   const auto& p = challenge->payload;
   if (challenge->completion != kOk) return challenge->completion;
-  if (p.size() != kSaltSize + 8 + kNonceSize) return kLoginFailed;
-  Salt salt{};
-  Nonce nonce{};
-  std::copy_n(p.begin(), kSaltSize, salt.begin());
-  KdfCost cost{ipx::readBe32(p.data() + kSaltSize), ipx::readBe32(p.data() + kSaltSize + 4)};
-  std::copy_n(p.begin() + kSaltSize + 8, kNonceSize, nonce.begin());
-  auto key = deriveKey(password, salt, cost);
-  if (!key) return kLoginFailed;
-  Proof proof = loginProof(*key, nonce, name);
-  wipe(*key);
-  auto answer = transact(id, kFnLoginProof, proof);
+  auto proof = answerChallenge(p, password, name);
+  if (!proof) return kLoginFailed;
+  auto answer = transact(id, kFnLoginProof, *proof);
   if (!answer) return kNoResponse;
   if (answer->completion != kOk || answer->payload.size() < 4)
     return answer->completion ? answer->completion : uint8_t{kLoginFailed};
