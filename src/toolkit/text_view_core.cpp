@@ -69,9 +69,8 @@ void TTextCore::DeleteLine(int n) {
 void TTextCore::Clear() {
   lines_.assign(1, String());
   CurLine = CurCol = TopLine = LeftColumn = 1;
-  copyLine_ = 0;
+  copyLine_ = 0;  // the copy is taken when the cursor next moves or a key comes
   NoteChange();
-  FollowCursor();
 }
 
 void TTextCore::NoteChange() {
