@@ -23,7 +23,7 @@ size_t VisibleLength(std::string_view s) {
 }  // namespace
 
 TColourPreview::TColourPreview(int x, int y, const Settings& s)
-    : TVisual(TRect{x, y, kPreviewWidth, kPreviewHeight}), s_(s) {}
+    : TVisual(TRect{x, y, x + kPreviewWidth, y + kPreviewHeight}), s_(s) {}
 
 void TColourPreview::WriteHighlighted(int x, int y, Byte attr, std::string_view text) {
   Byte bright = static_cast<Byte>((attr & 0xF0) | (s_.colours().Hell & 0x0F));
