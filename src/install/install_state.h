@@ -87,6 +87,13 @@ void DetermineSourceRoot();
 // the screen and leaves with the exit code's rules.
 [[noreturn]] void EndInstall(int exitCode);
 
+// A run-time error with its number, thrown anywhere; the exit handler logs it and shows
+// text 1000 with the number. Other exceptions count as errors 203 (out of memory) and
+// 217 (any other).
+struct RunTimeError {
+  int code;
+};
+
 // Message box answers.
 inline constexpr Word kAnswerEsc = 11;
 inline constexpr Word kAnswerYes = 12;
