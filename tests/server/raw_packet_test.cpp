@@ -1,12 +1,19 @@
-// Raw datagrams to a running lxserver: retransmissions and bad input.
+// Raw datagrams to a running lxserver: the login exchange frame by frame, retransmissions
+// and bad input.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <sodium.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "platform/netware/login_crypto.h"
 #include "platform/netware/protocol.h"
+#include "server/store/store.h"
 #include "tests/server/server_fixture.h"
 
 namespace lx::testing {
@@ -149,6 +156,131 @@ TEST_F(ServerTest, BadDatagramsNeitherCrashNorStallTheServer) {
   ASSERT_TRUE(time);
   EXPECT_EQ(time->completion, 0);
   EXPECT_EQ(time->payload.size(), 7u);
+}
+
+// A login challenge for `user` and the proof that `makeProof` builds from its nonce and
+// station; the completion code of the proof.
+template <typename MakeProof>
+uint8_t proveWith(RawStation& raw, uint8_t& sequence, const std::string& user, MakeProof makeProof) {
+  raw.send(sequence++, netware::kFnLoginChallenge, text({}, user));
+  auto challenge = raw.reply();
+  if (!challenge || challenge->payload.size() != netware::kChallengeSize) return 0xEE;
+  netware::Nonce nonce{};
+  netware::StationId station{};
+  auto nonceAt = challenge->payload.begin() + netware::kSaltSize + 8;
+  std::copy_n(nonceAt, nonce.size(), nonce.begin());
+  std::copy_n(nonceAt + netware::kNonceSize, station.size(), station.begin());
+  netware::Proof proof = makeProof(challenge->payload, nonce, station);
+  raw.send(sequence++, netware::kFnLoginProof, std::vector<uint8_t>(proof.begin(), proof.end()));
+  auto done = raw.reply();
+  return done ? done->completion : 0xEE;
+}
+
+std::string fileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ServerTest, TheStoredVerifierAloneCannotLogIn) {
+  std::vector<uint8_t> stolen;
+  {
+    auto store = server::Store::open(data_ / "lxserver.db", false);
+    auto row = store->prepare(
+        "SELECT v.verify_key FROM login_verifiers v JOIN bindery_objects o ON o.id = v.user_id"
+        " WHERE o.name = 'DEMO'");
+    ASSERT_TRUE(row.step());
+    stolen = row.columnBlob(0);
+  }
+  ASSERT_EQ(stolen.size(), netware::kVerifyKeySize);
+
+  RawStation raw(server_);
+  uint8_t sequence = 1;
+  raw.send(sequence++, netware::kFnAttach, {});
+  ASSERT_TRUE(raw.reply());
+  using Bytes = std::vector<uint8_t>;
+  // A key pair seeded with the stolen bytes, signing exactly what the shell signs.
+  EXPECT_EQ(proveWith(raw, sequence, "DEMO",
+                      [&](const Bytes&, const netware::Nonce& nonce, const netware::StationId& at) {
+                        netware::LoginKeys keys;
+                        crypto_sign_seed_keypair(keys.verify.data(), keys.secret.data(),
+                                                 stolen.data());
+                        return netware::loginProof(keys, nonce, at, "DEMO");
+                      }),
+            netware::kLoginFailed);
+  // The stolen bytes as the key of an HMAC over the nonce and name, as a stored login key
+  // once allowed.
+  EXPECT_EQ(proveWith(raw, sequence, "DEMO",
+                      [&](const Bytes&, const netware::Nonce& nonce, const netware::StationId&) {
+                        Bytes message(nonce.begin(), nonce.end());
+                        message.insert(message.end(), {'D', 'E', 'M', 'O'});
+                        netware::Proof proof{};
+                        crypto_auth_hmacsha256(proof.data(), message.data(), message.size(),
+                                               stolen.data());
+                        return proof;
+                      }),
+            netware::kLoginFailed);
+  // The stolen bytes themselves.
+  EXPECT_EQ(proveWith(raw, sequence, "DEMO",
+                      [&](const Bytes&, const netware::Nonce&, const netware::StationId&) {
+                        netware::Proof proof{};
+                        std::copy(stolen.begin(), stolen.end(), proof.begin());
+                        std::copy(stolen.begin(), stolen.end(), proof.begin() + 32);
+                        return proof;
+                      }),
+            netware::kLoginFailed);
+  // The same exchange with the password logs in; a wrong one does not.
+  EXPECT_EQ(proveWith(raw, sequence, "DEMO",
+                      [&](const Bytes& challenge, const netware::Nonce&, const netware::StationId&) {
+                        return *netware::answerChallenge(challenge, "demo pas", "DEMO");
+                      }),
+            netware::kLoginFailed);
+  EXPECT_EQ(proveWith(raw, sequence, "DEMO",
+                      [&](const Bytes& challenge, const netware::Nonce&, const netware::StationId&) {
+                        return *netware::answerChallenge(challenge, kDemoPassword, "DEMO");
+                      }),
+            netware::kOk);
+
+  // Neither the store nor the log holds the password.
+  stopServer();
+  for (const char* file : {"lxserver.db", "lxserver.db-wal"})
+    EXPECT_EQ(fileText(data_ / file).find(kDemoPassword), std::string::npos) << file;
+  EXPECT_EQ(fileText(log_).find(kDemoPassword), std::string::npos);
+}
+
+TEST_F(ServerTest, APasswordOfTheOldSchemeNamesTheCommandThatRenewsIt) {
+  stopServer();
+  {
+    // What the first login scheme left: the login key in `passwords`, no verifier.
+    auto store = server::Store::open(data_ / "lxserver.db", false);
+    store->exec(
+        "CREATE TABLE passwords(user_id INTEGER PRIMARY KEY, salt BLOB NOT NULL,"
+        " ops_limit INTEGER NOT NULL, mem_limit INTEGER NOT NULL, login_key BLOB NOT NULL);"
+        "INSERT INTO passwords SELECT user_id, salt, ops_limit, mem_limit, zeroblob(32)"
+        " FROM login_verifiers WHERE user_id = (SELECT id FROM bindery_objects WHERE name = 'DEMO');"
+        "DELETE FROM login_verifiers WHERE user_id IN (SELECT user_id FROM passwords);");
+  }
+  ASSERT_TRUE(startServer());
+  EXPECT_NE(fileText(log_).find("user DEMO has a password of the old login scheme and cannot log "
+                                "in: set it again with lxserver user passwd DEMO"),
+            std::string::npos)
+      << fileText(log_);
+  RawStation raw(server_);
+  raw.send(1, netware::kFnAttach, {});
+  ASSERT_TRUE(raw.reply());
+  EXPECT_FALSE(rawLogin(raw, "DEMO", kDemoPassword));
+  EXPECT_NE(fileText(log_).find("login failed for DEMO from"), std::string::npos);
+  EXPECT_NE(fileText(log_).find("old login scheme; set it again with lxserver user passwd DEMO"),
+            std::string::npos);
+
+  std::string out;
+  ASSERT_EQ(runLxserver({"user", "passwd", "DEMO", "--password-file",
+                         writeSecret("new", "renewed pass"), "--data", data_.string()},
+                        &out),
+            0)
+      << out;
+  EXPECT_TRUE(rawLogin(raw, "DEMO", "renewed pass"));
+  auto store = server::Store::open(data_ / "lxserver.db", false);
+  EXPECT_FALSE(store->prepare("SELECT 1 FROM passwords").step());  // the old key is gone
 }
 
 }  // namespace
