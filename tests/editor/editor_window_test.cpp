@@ -1,0 +1,114 @@
+// The editor on the headless screen: the text rows and the status line, the cursor and
+// its shape, the mouse, the load error box and the editor's SERVICE menu items.
+#include <string>
+
+#include "editor/editor_window.h"
+#include "platform/dos/dos.h"
+#include "shared/cp437.h"
+#include "tests/platform_dos/temp_tree.h"
+#include "tests/toolkit/tk_fixture.h"
+#include "toolkit/service_menu.h"
+
+namespace lx::editor {
+namespace {
+
+class EditorWindowTest : public TkTest {
+ protected:
+  // Alt+C reaches the global handler, which keeps the screen and cursor of that moment.
+  void captureOnAltC() {
+    GlobalCommandHandler = [this](Word) {
+      shots.push_back(snapshot());
+      texts.push_back(screen->screenText());
+    };
+  }
+  std::string row(const Snapshot& s, int y, int x, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r.push_back(static_cast<char>(s.cells[static_cast<size_t>((y * 80 + x + i) * 2)]));
+    return r;
+  }
+  std::vector<Snapshot> shots;
+  std::vector<std::string> texts;
+};
+
+TEST_F(EditorWindowTest, TextStatusLineAndCursor) {
+  captureOnAltC();
+  {
+    TEditorWin w(40, 10, 30);
+    w.Left = 5;
+    w.Top = 3;
+    screen->type("Hallo");
+    screen->keys({KRet});
+    screen->type("Welt");
+    screen->keys({AltC, KIns, AltC, KESC});
+    w.RunModal();
+    EXPECT_EQ(w.Editor().Text().LineCount(), 2);
+  }
+  ASSERT_EQ(shots.size(), 2u);
+  // Interior from (6, 4): two text rows, the status line in the last interior row.
+  EXPECT_EQ(row(shots[0], 4, 6, 6), "Hallo ");
+  EXPECT_EQ(row(shots[0], 5, 6, 6), "Welt  ");
+  EXPECT_EQ(row(shots[0], 11, 6, 26), "    2:5  \xB3  99% \xB3 EINF \xB3  ");
+  EXPECT_EQ(shots[0].cursorX, 10);
+  EXPECT_EQ(shots[0].cursorY, 5);
+  EXPECT_EQ(shots[0].shape, CursorShapeOf(0));
+  EXPECT_EQ(row(shots[1], 11, 6, 26), "    2:5  \xB3  99% \xB3 \x9A" "BER \xB3  ");
+  EXPECT_EQ(shots[1].shape, CursorShapeOf(1));
+}
+
+TEST_F(EditorWindowTest, ScrollingFollowsTheCursorAndTheMousePlacesIt) {
+  captureOnAltC();
+  TEditorWin w(20, 6, 250);  // 18 x 3 text cells from (3, 2)
+  w.Left = 2;
+  w.Top = 1;
+  TEditorCore& t = w.Editor().Text();
+  for (int i = 1; i <= 9; ++i) t.InsertLine(i - 1, "Zeile " + std::to_string(i));
+  screen->keys({KPgdn, AltC});
+  click(5, 3);
+  screen->keys({AltC, KESC});
+  w.RunModal();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(row(shots[0], 2, 3, 7), "Zeile 4");
+  EXPECT_EQ(t.TopLine, 4);
+  EXPECT_EQ(t.CurLine, 5);  // the click: second text row, third column
+  EXPECT_EQ(t.CurCol, 3);
+}
+
+TEST_F(EditorWindowTest, LoadErrorShowsTheMessageBox) {
+  dos::Dos& d = dos::machineDos();
+  d.reset({});
+  testing::TempTree tree;
+  d.mapDrive(2, dos::DriveMapping::host(tree.root()));
+  d.selectDrive(2);
+  std::string box;
+  IdleHook = [&] {
+    if (box.empty() && screen->screenText().find("Fehler aufgetreten") != std::string::npos)
+      box = screen->screenText();
+  };
+  TEditorWin w(40, 10);
+  screen->keys({KESC});
+  TLoadResult r = w.Editor().Load("C:\\FEHLT.TXT");
+  IdleHook = nullptr;
+  EXPECT_TRUE(r.Failed);
+  EXPECT_NE(box.find("A C H T U N G"), std::string::npos);
+  EXPECT_NE(box.find("Beim Laden des Textes ist ein"), std::string::npos);
+  EXPECT_NE(box.find("Fehler aufgetreten (-1, 2)"), std::string::npos);
+  d.unmapDrive(2);
+  d.reset({});
+}
+
+TEST_F(EditorWindowTest, ServiceMenuItemsWorkOnTheText) {
+  InstallServiceMenu();
+  TEditorWin w(40, 10);
+  TEditorCore& t = w.Editor().Text();
+  t.SetLine(1, "weg damit");
+  t.InsertLine(1, "bleibt");
+  // F1, the submenu "Editor", its first item "Zeile löschen", then out of both menus.
+  screen->keys({KF1, 0x1265, KRet, KESC, KESC, KESC});
+  w.RunModal();
+  EXPECT_EQ(std::string(t.Line(1)), "bleibt");
+  EXPECT_EQ(t.LineCount(), 1);
+  ServiceMenuHook = nullptr;
+}
+
+}  // namespace
+}  // namespace lx::editor
