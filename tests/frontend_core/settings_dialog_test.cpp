@@ -249,7 +249,7 @@ TEST_F(Settings_, CancelledDialogChangesNothing) {
   ASSERT_TRUE(scriptDone()) << next_ << "\n" << last();
   EXPECT_EQ(fileBytes(), bytesOf(before));
   EXPECT_EQ(settings().bytes, before.bytes);  // the file as loaded when the dialog opened
-  EXPECT_EQ(Colors.WinHead, 0x30);  // the preset was not applied
+  EXPECT_EQ(Colors.WinHead, 0x30);            // the preset was not applied
   EXPECT_EQ(Colors.Window, 0x17);
 
   // Without a change Esc closes at once and writes nothing.

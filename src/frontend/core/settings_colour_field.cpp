@@ -8,7 +8,9 @@
 namespace lx::core {
 
 TColourHalfField::TColourHalfField(Byte& attr, ColourHalf half, std::function<void()> changed)
-    : TColourField(attr, kColourFieldWidth, ""), attr_(attr), half_(half),
+    : TColourField(attr, kColourFieldWidth, ""),
+      attr_(attr),
+      half_(half),
       changed_(std::move(changed)) {}
 
 int TColourHalfField::Value() const {

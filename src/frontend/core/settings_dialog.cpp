@@ -26,15 +26,15 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-constexpr Word kByte3 = 0x0003;       // vByte, 3 digits
-constexpr Word kWord5 = 0x3005;       // vWord, 5 digits
+constexpr Word kByte3 = 0x0003;         // vByte, 3 digits
+constexpr Word kWord5 = 0x3005;         // vWord, 5 digits
 constexpr Word kHotkeyChoice = 0x0115;  // vByte, 0-based, 21 columns
 constexpr Word kSmallChoice = 0x010A;   // vByte, 0-based, 10 columns
 constexpr int kBookFieldWidth = 30;
 constexpr int kPreviewGap = 2;
 constexpr size_t kUserNameMax = 40;
 
-constexpr std::array<std::string_view, 6> kScaleLabels = {"33%", "50%", "66%",
+constexpr std::array<std::string_view, 6> kScaleLabels = {"33%",  "50%",  "66%",
                                                           "100%", "200%", "300%"};
 constexpr std::array<std::string_view, 4> kMemoryLabels = {"~O~ptimiert", "~D~isk", "~E~MS",
                                                            "~X~MS"};
@@ -96,7 +96,8 @@ class SettingsForm : public TFormWin {
     SetTitle(SettingsTitle());
     LabelBar->AddLabel(NewLabel("~F5~-Farbvorgaben", KF5, cmColourPresets), 1);
     BindKey(KF2, cmExtras);
-    SetLabel("Hotkey für Programmstart"_cp, ByteChoice(s, 0, kHotkeyChoice, "HOTKEYS", HotkeyItems()));
+    SetLabel("Hotkey für Programmstart"_cp,
+             ByteChoice(s, 0, kHotkeyChoice, "HOTKEYS", HotkeyItems()));
     SetLabel("Standard-Nummernbuch", sending::NewPhoneBookField(s.data() + 74, kBookFieldWidth));
     SetLabel("Umbruchlänge Editor"_cp, Number(s, 78, 1, kByte3));
     SetLabel("Fax-Darstellung",

@@ -41,8 +41,8 @@ void TColourPreview::Paint() {
   TExtColors c = s_.colours();
   const int inner = Width - 2;
   const int bottom = Height - 1;
-  std::string top = std::string(1, kTopLeft) + std::string(static_cast<size_t>(inner), kHorizontal) +
-                    kTopRight;
+  std::string top =
+      std::string(1, kTopLeft) + std::string(static_cast<size_t>(inner), kHorizontal) + kTopRight;
   WriteText(0, 0, c.Window, top);
   std::string head(static_cast<size_t>(inner), ' ');
   head.front() = '\xF0';
