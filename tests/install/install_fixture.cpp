@@ -1,6 +1,8 @@
 #include "tests/install/install_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -230,6 +232,11 @@ int InstallFixture::run(const std::vector<std::string>& parameters) {
       if (fx.sampler_) pc::machine().host.cancel(fx.sampler_);
       fx.sampler_ = 0;
       fx.record();
+      if (std::uncaught_exceptions() > 0) {
+        std::string waiting = fx.scriptDone() ? "(none)" : fx.steps_[fx.next_].text;
+        std::fprintf(stderr, "installer run ended by an exception; step waiting for \"%s\"; "
+                     "last screen with text:\n%s", waiting.c_str(), fx.lastTextScreen().c_str());
+      }
     }
   };
   running_ = true;
@@ -247,6 +254,12 @@ int InstallFixture::countScreens(std::string_view utf8) const {
   for (const auto& s : screens_)
     if (s.find(utf8) != std::string::npos) ++n;
   return n;
+}
+
+std::string InstallFixture::lastTextScreen() const {
+  for (auto it = screens_.rbegin(); it != screens_.rend(); ++it)
+    if (it->find_first_not_of(" \n") != std::string::npos) return *it;
+  return "(no screen with text)";
 }
 
 std::string InstallFixture::lastScreen() const {

@@ -77,6 +77,8 @@ class InstallFixture {
   // How many sampled screens showed `utf8`.
   int countScreens(std::string_view utf8) const;
   std::string lastScreen() const;
+  // The last sampled screen that was not blank (the end clears the screen).
+  std::string lastTextScreen() const;
   // The speaker's tone log (Hz, 0 = silence).
   const std::vector<uint32_t>& tones() const { return screen_->toneEvents(); }
 
