@@ -110,5 +110,30 @@ TEST_F(EditorWindowTest, ServiceMenuItemsWorkOnTheText) {
   ServiceMenuHook = nullptr;
 }
 
+TEST_F(EditorWindowTest, SearchDialogProposesTheWordAndSearches) {
+  TEditorWin w(50, 10);
+  TEditorCore& t = w.Editor().Text();
+  std::vector<std::pair<int, int>> at;
+  GlobalCommandHandler = [&](Word) {
+    texts.push_back(screen->screenText());
+    at.emplace_back(t.CurLine, t.CurCol);
+  };
+  t.SetLine(1, "Anfang");
+  t.InsertLine(1, "ein Wort und noch ein Wort");
+  t.MoveTo(2, 7);
+  // Ctrl+Q F opens "SUCHEN" with "Wort"; replace it by "ein" and accept with F10.
+  screen->keys({CtrlQ, 0x2166, AltC, CtrlBS});
+  screen->type("ein");
+  screen->keys({KF10, AltC, CtrlL, AltC, KESC});
+  w.RunModal();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_NE(texts[0].find("SUCHEN"), std::string::npos);
+  EXPECT_NE(texts[0].find("Wort"), std::string::npos);
+  EXPECT_EQ(texts[1].find("SUCHEN"), std::string::npos);
+  EXPECT_EQ(t.Search->Text, "ein");
+  EXPECT_EQ(at[1], std::make_pair(2, 1));   // the first match from the top
+  EXPECT_EQ(at[2], std::make_pair(2, 19));  // Ctrl+L: the next one
+}
+
 }  // namespace
 }  // namespace lx::editor
