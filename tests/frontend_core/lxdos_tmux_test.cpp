@@ -1,8 +1,9 @@
 // lxdos in a real terminal against a real lxserver: a workstation whose NET.CFG attaches
 // the server and logs the demo user in with its password file, lxdos started in a tmux
 // pane of its own; the main menu appears, Esc ends the program with exit code 0 and the
-// terminal is restored.
+// terminal is restored, also after the server went away mid-session.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "tests/api/live_server.h"
+#include "tests/frontend_core/server_process.h"
 #include "tests/support/shell_command.h"
 
 namespace {
@@ -38,9 +40,12 @@ class LxdosInTmux : public testing::Test {
     std::ofstream(ws_ / "PASSWORD") << lx::api::test::kPassword << "\n";
     ::chmod((ws_ / "PASSWORD").c_str(), 0600);
     std::ofstream(ws_ / "tmux.conf") << "set -g status off\nset -sg escape-time 0\n";
+    // After lxdos the pane tells its exit code and whether the terminal modes are as before.
     tmux("-f " + (ws_ / "tmux.conf").string() + " new-session -d -x 80 -y 25 " +
-         "'env LANG=C.UTF-8 TERM=tmux-256color LX_WORKSTATION=" + ws_.string() + " " + LX_BIN_DIR +
-         "/lxdos; echo lxdos-exit $?; sleep 60'");
+         "'s=$(stty -g); env LANG=C.UTF-8 TERM=tmux-256color LX_WORKSTATION=" + ws_.string() + " " +
+         LX_BIN_DIR +
+         "/lxdos; echo lxdos-exit $?; [ \"$(stty -g)\" = \"$s\" ] && echo tty-restored; "
+         "sleep 60'");
   }
   void TearDown() override {
     if (!socket_.empty()) tmux("kill-server");
@@ -49,8 +54,15 @@ class LxdosInTmux : public testing::Test {
     return shell("env -u TMUX tmux -L " + socket_ + " " + args + " 2>&1");
   }
   std::string screen() { return tmux("capture-pane -p"); }
-  bool waitFor(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // The normal screen, a visible cursor, no mouse reports, line wrap on, the tty modes
+  // of before.
+  void ExpectTerminalRestored() {
+    ASSERT_TRUE(waitFor("tty-restored")) << screen();
+    EXPECT_EQ(tmux("display -p '#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{wrap_flag}'"),
+              "0 1 0 1\n");
+  }
+  bool waitFor(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
       if (screen().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -75,6 +87,47 @@ TEST_F(LxdosInTmux, MainMenuThenEscEndsCleanly) {
   tmux("send-keys Escape");
   ASSERT_TRUE(waitFor("lxdos-exit 0")) << screen();
   EXPECT_EQ(screen().find("Zelko Lumarex"), std::string::npos) << screen();
+  ExpectTerminalRestored();
+}
+
+// The start screen show (LXDOS.DMO beside lxdos) plays before the main menu; a key ends
+// it at its first frames, so its last frame (held for 1.2 s) never shows.
+TEST_F(LxdosInTmux, StartScreenShowEndsOnAKey) {
+  ASSERT_TRUE(waitFor("╔════")) << screen();
+  std::string first = screen();
+  EXPECT_EQ(first.find("Kommunikation"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Netzwerk-Fax"), std::string::npos) << first;
+  tmux("send-keys Space");
+  bool lastFrame = false;
+  std::string now;
+  for (int i = 0; i < 500 && now.find("Kommunikation") == std::string::npos; ++i) {
+    now = screen();
+    lastFrame |= now.find("Netzwerk-Fax") != std::string::npos;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NE(now.find("Kommunikation"), std::string::npos) << now;
+  EXPECT_FALSE(lastFrame);
+  tmux("send-keys Escape");
+  ASSERT_TRUE(waitFor("lxdos-exit 0")) << screen();
+}
+
+// The server goes away while the main menu is up; the console's rights request stays
+// unanswered through its four retransmissions (200 ticks each), the fatal window shows
+// code 11 at 0000:0000, and after it lxdos ends with 0 and a restored terminal.
+TEST_F(LxdosInTmux, ServerGoneShowsTheFatalWindowAndRestoresTheTerminal) {
+  ASSERT_TRUE(waitFor("Lumarex Konsole")) << screen();
+  pid_t pid = lx::core::test::ServerProcess(*server_);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  tmux("send-keys L");
+  ASSERT_TRUE(waitFor("schwerer Fehler", std::chrono::seconds(120))) << screen();
+  std::string fatal = screen();
+  EXPECT_NE(fatal.find("Fehler·: 11"), std::string::npos) << fatal;
+  EXPECT_NE(fatal.find("Addr···: 0000:0000"), std::string::npos) << fatal;
+  EXPECT_EQ(fatal.find("Shift-Esc beendet"), std::string::npos) << fatal;
+  tmux("send-keys Escape");
+  ASSERT_TRUE(waitFor("lxdos-exit 0")) << screen();
+  ExpectTerminalRestored();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The whole front end on the headless screen against a real lxserver: the start paths,
 // the main menu with and without console rights, the console, the change of server and
-// the fatal ends.
+// the fatal ends, among them a server that stops answering.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <cstdlib>
 #include <string>
@@ -18,6 +20,8 @@
 #include "shared/allgtyps.h"
 #include "tests/api/live_server.h"
 #include "tests/frontend_core/fixture.h"
+#include "tests/frontend_core/server_process.h"
+#include "toolkit/event_queue.h"
 
 namespace lx::core {
 namespace {
@@ -226,6 +230,51 @@ TEST_F(TwoServers, SixtyCharacterNameUsesItsFirst47) {
   EXPECT_EQ(Run(std::string("SERVER=") + kLongName + "-UND-DREIZEHN"), 0);
   EXPECT_EQ(program().serverName, kLongName);
   EXPECT_TRUE(pc().sawText("Kommunikation")) << Dump();
+}
+
+// A server of its own that stops answering once the main menu is up: the next request
+// goes unanswered, the transport's no-reply end shows the fatal window with code 11 and
+// address 0000:0000, and the program ends with 0.
+TEST(ServerStops, NoReplyShowsTheFatalWindowAndEndsWithZero) {
+  LiveServer server;
+  pid_t pid = test::ServerProcess(server);
+  ASSERT_GT(pid, 0);
+  test::MachineOptions o;
+  o.virtualClock = false;
+  test::PcFixture pc(o);
+  // The driver's clock runs 50 ticks ahead at every wait once the server is stopped, so
+  // the four retransmissions after 200 ticks each take no real time.
+  bool stopped = false;
+  uint16_t ahead = 0;
+  ipx::DriverClock clock = ipx::hostDriverClock();
+  ipx::DriverClock fast{[&, ticks = clock.ticks] { return static_cast<uint16_t>(ticks() + ahead); },
+                        [&, wait = clock.waitReadable](int fd, int maxMs) {
+                          wait(fd, maxMs);
+                          if (stopped) ahead = static_cast<uint16_t>(ahead + 50);
+                        }};
+  api::test::Station station(server.address(ipx::kFileServerSocket), fast);
+  ASSERT_TRUE(station.login(LiveServer::kUser, api::test::kPassword));
+  pc.recordScreens();
+  auto record = IdleHook;
+  IdleHook = [&] {
+    record();
+    if (!stopped && pc.sawText("Lumarex Konsole")) {
+      stopped = ::kill(pid, SIGSTOP) == 0;
+      pc.screen().key('L');  // the console asks for the rights: a request
+    }
+  };
+  pc.when("Fehler", KESC);
+  program().commandLine = "SERVER=LUMAREX";
+  int code = RunFrontEnd();
+  ::kill(pid, SIGCONT);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(pc.scriptDone()) << (pc.screens().empty() ? "" : pc.screens().back());
+  EXPECT_TRUE(pc.sawText("Es ist ein schwerer Fehler aufgetreten."));
+  EXPECT_TRUE(pc.sawText("Fehler·: 11"));
+  EXPECT_TRUE(pc.sawText("Addr···: 0000:0000"));
+  EXPECT_FALSE(pc.sawText("Shift-Esc beendet"));  // the console never opened
+  IdleHook = nullptr;
 }
 
 }  // namespace
