@@ -217,7 +217,8 @@ void TEditorCore::wrap() {
 }
 
 void TEditorCore::splitLine() {
-  std::string_view line = Line(CurLine);
+  const String copy = Line(CurLine);  // inserting a line moves the lines
+  std::string_view line = copy;
   size_t at = std::min(static_cast<size_t>(CurCol - 1), line.size());
   String rest(line.substr(at));
   if (!InsertLine(CurLine, rest)) {
@@ -236,7 +237,8 @@ void TEditorCore::insertEmptyLine() {
 // rest of the line width come up to the cursor; an emptied next line goes.
 void TEditorCore::joinNextLine() {
   const int next = CurLine + 1;
-  std::string_view below = Line(next);
+  const String belowText = Line(next);
+  std::string_view below = belowText;
   int room = lineWidth_ - (CurCol - 1);
   size_t take = 0;
   for (size_t i = 0; i < below.size();) {
@@ -271,7 +273,7 @@ void TEditorCore::tabulate() {
   int above = CurLine - 1;
   while (above >= 1 && IsBlank(Line(above))) --above;
   if (above < 1) return;
-  std::string_view guide = Line(above);
+  const String guide = Line(above);
   size_t pos = static_cast<size_t>(CurCol - 1);
   while (pos < guide.size() && guide[pos] != ' ') ++pos;
   while (pos < guide.size() && guide[pos] == ' ') ++pos;

@@ -111,8 +111,9 @@ String TTextCore::PaddedToCursor() const {
 }
 
 void TTextCore::DeleteToLineEnd() {
-  std::string_view line = Line(CurLine);
-  if (static_cast<size_t>(CurCol) <= line.size()) SetLine(CurLine, line.substr(0, static_cast<size_t>(CurCol - 1)));
+  const String line = Line(CurLine);
+  if (static_cast<size_t>(CurCol) <= line.size())
+    SetLine(CurLine, std::string_view(line).substr(0, static_cast<size_t>(CurCol - 1)));
 }
 
 void TTextCore::RestoreLine() {

@@ -178,6 +178,16 @@ TEST_F(EditorCoreTest, LineKeys) {
   EXPECT_EQ(ed.CurLine, 1);
 }
 
+TEST_F(EditorCoreTest, EnterKeepsTheTextWhenTheLineTableGrows) {
+  std::vector<std::string> text;
+  for (int i = 0; i < 20; ++i) text.push_back("Zeile " + std::to_string(i + 1));
+  set(text);  // the table is full: the next line makes it grow
+  ed.MoveTo(20, 6);
+  ed.HandleKey(KRet);
+  EXPECT_EQ(std::string(ed.Line(20)), "Zeile");
+  EXPECT_EQ(std::string(ed.Line(21)), " 20");
+}
+
 TEST_F(EditorCoreTest, PrefixKeysCountByTheirScanCode) {
   // Ctrl+K b (without Ctrl) marks the block start like Ctrl+K Ctrl+B.
   const Word plainB = 0x3062, plainK = 0x256B;
