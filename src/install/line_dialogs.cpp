@@ -4,7 +4,6 @@
 
 #include "install/install_state.h"
 #include "toolkit/commands.h"
-#include "toolkit/key_labels.h"
 #include "toolkit/message_box.h"
 #include "toolkit/record_list.h"
 
@@ -15,7 +14,6 @@ namespace {
 constexpr int kMaxListRows = 16;
 constexpr int kRecordSize = 81;
 constexpr Byte kWarningSymbol = 1;
-constexpr Word kContinueText = 4005;
 
 int ListWidth(std::string_view title, const std::vector<std::string>& entries) {
   size_t widest = title.size() + 6;
@@ -35,11 +33,6 @@ int ChooseEntry(std::string_view title, const std::vector<std::string>& entries,
     if (list.RunModal() != cmCancel && !entries.empty()) return chosen;
     AbortQuestion();
   }
-}
-
-void Notice(std::string_view text) {
-  Word answer = WarningBox(text, NewCharLabel(InstallText(kContinueText), '\r', cmOk));
-  if (answer != cmOk) AbortQuestion();
 }
 
 void TitledBox(Word title, Word text) {

@@ -1,5 +1,5 @@
 // The boxes and lists of the line configuration: a list whose Esc key leads to the abort
-// question, the notice with its one "continue" button and a titled box.
+// question, and a box with a title of the catalogue.
 #pragma once
 
 #include <string>
@@ -13,9 +13,6 @@ namespace lx::install {
 // Shows `entries` in a list titled `title` with entry `start` current and returns the
 // chosen entry (1-based). Esc asks the abort question and shows the list again.
 int ChooseEntry(std::string_view title, const std::vector<std::string>& entries, int start = 1);
-
-// A warning box with the one button text 4005; any other answer asks the abort question.
-void Notice(std::string_view text);
 
 // A box titled with text `title` showing text `text`.
 void TitledBox(Word title, Word text);

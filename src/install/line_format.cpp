@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "install/index_files.h"
+#include "install/install_ui.h"
 #include "install/line_dialogs.h"
 #include "install/line_steps.h"
 #include "shared/streams.h"
@@ -54,7 +55,7 @@ void RecordImageFormat(const LineState& state) {
   std::optional<Byte> old = ReplaceFormatByte(ServerPath("LUMAREX\\CODE\\LUMAREX.DAT"), *format);
   if (!old) {
     AttentionSound();
-    Notice(InstallText(kDataNotWritableText));
+    InstallNotice(InstallText(kDataNotWritableText));
     return;
   }
   if (*old != *format && state.entryCount > 1) {

@@ -5,13 +5,13 @@
 
 #include "install/disk_copy.h"
 #include "install/install_state.h"
+#include "install/install_ui.h"
 #include "install/line_files.h"
 #include "install/line_steps.h"
 #include "install/text_file_editor.h"
 #include "install/tld_lines.h"
 #include "toolkit/menu_box.h"
 #include "toolkit/menu_item.h"
-#include "toolkit/message_box.h"
 
 namespace lx::install {
 
@@ -55,8 +55,7 @@ bool LineMenu(int line) {
 bool CheckTarget(const LineState& state) {
   LogLine("\xFE TLD Target is: " + ServerPath("LUMAREX\\TLD\\" + LineName(state.line)));
   if (!FileExists(IniPath(state.line))) return true;
-  AttentionSound();
-  Word answer = Ask(InstallText(kReplaceIniText));
+  Word answer = Question(InstallText(kReplaceIniText));
   if (answer == kAnswerYes) {
     LogLine("WARNING: TLD.INI replaced");
     return true;
@@ -89,8 +88,7 @@ void ConfigureLines() {
 
 void DriverQuestion() {
   for (;;) {
-    AttentionSound();
-    Word answer = Ask(InstallText(kDriverQuestionText));
+    Word answer = Question(InstallText(kDriverQuestionText));
     if (answer == kAnswerYes) {
       ConfigureLines();
       return;
