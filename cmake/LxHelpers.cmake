@@ -43,17 +43,25 @@ function(lx_program name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
-# lx_test(NAME SOURCES ... [LIBS ...]): a GoogleTest executable registered with CTest.
+# lx_test(NAME SOURCES ... [LIBS ...] [TIMEOUT seconds] [LABELS ...]): a GoogleTest
+# executable registered with CTest (each case 300 s unless TIMEOUT says otherwise).
 # Tests find the shared test data and the built programs through these definitions.
 function(lx_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set(properties TIMEOUT ${A_TIMEOUT})
+  if(A_LABELS)
+    list(APPEND properties LABELS "${A_LABELS}")
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     LX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # lx_bench(NAME SOURCES ... [LIBS ...]): a Google Benchmark executable (not a test).
