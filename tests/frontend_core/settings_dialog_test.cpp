@@ -424,6 +424,9 @@ TEST_F(Settings_, GraphicsTestFromExtrasReturnsToTheTextScreen) {
   EXPECT_NE(picture.at(0, 0), 0);
   EXPECT_EQ(pc::machine().videoMode(), 3);
   EXPECT_EQ(afterTest, beforeTest);
+  EXPECT_NE(beforeTest.find("F10-Ok  F4-Test"), std::string::npos) << beforeTest;
+  EXPECT_NE(beforeTest.find("ESC-Abbr."), std::string::npos) << beforeTest;
+  EXPECT_NE(beforeTest.find("Grafik-Modus···: 18"), std::string::npos) << beforeTest;
   EXPECT_EQ(settings().graphicsMode(), 18);
 }
 

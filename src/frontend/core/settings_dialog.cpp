@@ -67,6 +67,15 @@ TFieldRec* Number(Settings& s, size_t at, int size, Word format) {
   return NewNumFieldAt(s.data() + at, size, format, 0);
 }
 
+// Lays `form` out and widens it to hold its key labels side by side.
+void FitKeyLabels(TFormWin& form) {
+  form.Layout();
+  int needed = form.LabelBar->NeededWidth() + 2;
+  if (form.Width >= needed) return;
+  form.Width = static_cast<int16_t>(needed);
+  form.LabelBar->Width = static_cast<int16_t>(form.Width - 2);
+}
+
 // "EXTRAS": the fax display's mode and resolution and the journals' scan interval, bound
 // to the settings copy; F4 runs the graphics test with the values as they stand.
 class ExtrasForm : public TFormWin {
@@ -78,6 +87,7 @@ class ExtrasForm : public TFormWin {
     SetLabel("X Auflösung"_cp, Number(s, 69, 2, kWord5));
     SetLabel("Y Auflösung"_cp, Number(s, 71, 2, kWord5));
     SetLabel("Scan-Intervall", Number(s, 64, 2, kWord5));
+    FitKeyLabels(*this);
   }
   void OnCommand(EventRec& ev) override {
     if (ev.command() != cmGraphicsTest) return TFormWin::OnCommand(ev);
@@ -151,6 +161,7 @@ class SettingsForm : public TFormWin {
     Height = static_cast<int16_t>(std::max<int>(Height, firstColourRow_ + kPreviewHeight + 2));
     LabelBar->Top = static_cast<int16_t>(Height - 1);
     LabelBar->Width = static_cast<int16_t>(Width - 2);
+    FitKeyLabels(*this);
   }
   void ColoursChanged() {
     for (TVisual* v : colourFields_) v->MarkRepaint();
