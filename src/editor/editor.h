@@ -1,6 +1,8 @@
 // TEditor: the text editor on the screen. A multi-line text view with a TEditorCore and
-// the status line in its bottom row; it shows the load error box and runs the search
-// dialog. The owner (simple fax, form mask, text file editor) sets the line width and the
+// the status line in its bottom row; a shown block is drawn in the selection colour and
+// line drawing shows the editor cursor shapes. It supplies the core's dialogs: the
+// search, the file selection "DATEIAUSWAHL", the menu "DATENÜBERGABE" and the load error
+// box. The owner (simple fax, form mask, text file editor) sets the line width and the
 // services, reads the text through Text() and clears Text().Modified after a save.
 #pragma once
 
@@ -23,6 +25,7 @@ class TEditor : public lx::TTextView {
 
   void OnMouse(EventRec& ev) override;
   void Paint() override;
+  void PlaceCursor() override;
 
   TEditorCore& Text() { return static_cast<TEditorCore&>(Core()); }
   const TEditorCore& Text() const { return static_cast<const TEditorCore&>(Core()); }
@@ -31,6 +34,12 @@ class TEditor : public lx::TTextView {
   void Press(Word key);
   // Inserts the text file `name` at the cursor; a stream error shows the load error box.
   TLoadResult Load(std::string_view name);
+
+ private:
+  void paintBlock();
 };
+
+// The menu "DATENÜBERGABE": the chosen layout 1 ... 4, 0 when nothing was chosen.
+Byte RunTransferMenu();
 
 }  // namespace lx::editor

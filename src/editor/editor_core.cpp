@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/editor_block.h"
+#include "editor/editor_file.h"
+#include "editor/editor_transfer.h"
+#include "editor/line_drawing.h"
 #include "shared/dates.h"
 #include "shared/format.h"
 #include "shared/strings.h"
@@ -12,6 +16,8 @@ namespace lx::editor {
 namespace {
 
 constexpr int kWindowLines = 4000;
+constexpr int kImportWidth = 80;
+constexpr int kImportHeight = 25;
 
 bool IsBlank(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
@@ -50,8 +56,27 @@ String TEditorCore::StatusText() const {
                 {CurLine, CurCol, freeShare, InsertMode ? "EINF" : "\x9A" "BER"});
 }
 
+void TEditorCore::PutChar(int line, int column, char c) {
+  if (line < 1 || line > LineCount() || column < 1 || column > kTextLineMax) return;
+  std::string s(Line(line));
+  if (s.size() < static_cast<size_t>(column)) s.resize(static_cast<size_t>(column), ' ');
+  s[static_cast<size_t>(column - 1)] = c;
+  SetLine(line, s);
+}
+
+TLoadResult TEditorCore::LoadFile(std::string_view name) {
+  TLoadResult r = LoadText(*this, name);
+  if (r.Failed && ReportLoadError) ReportLoadError(r);
+  FollowCursor();
+  return r;
+}
+
 bool TEditorCore::HandleKey(Word key) {
   if (Prefix != 0) return prefixed(scanOf(key));
+  if ((Drawing.On && drawingKey(key)) || blockKey(key)) {
+    FollowCursor();
+    return true;
+  }
   switch (key) {
     case CtrlQ:
     case CtrlK:
@@ -119,6 +144,76 @@ bool TEditorCore::HandleKey(Word key) {
   return true;
 }
 
+// While drawing, the cursor keys, Enter and Space draw; F6 and Shift+F6 keep their own
+// meaning; any other key ends the drawing and is handled as usual.
+bool TEditorCore::drawingKey(Word key) {
+  switch (key) {
+    case KUp:
+      DrawStep(*this, TDrawDir::Up);
+      return true;
+    case KDn:
+      DrawStep(*this, TDrawDir::Down);
+      return true;
+    case KRight:
+      DrawStep(*this, TDrawDir::Right);
+      return true;
+    case KLeft:
+      DrawStep(*this, TDrawDir::Left);
+      return true;
+    case KRet:
+      FinishDrawing(*this);
+      return true;
+    case KSpace:
+      PutChar(CurLine, CurCol, ' ');
+      return true;
+    case KF6:
+    case ShiftF6:
+      return false;
+    default:
+      Drawing.On = false;
+      return false;
+  }
+}
+
+// The function keys of the blocks, the clipboard, line drawing and the transfers.
+bool TEditorCore::blockKey(Word key) {
+  switch (key) {
+    case KF7:
+      CopyBlock(*this, false);
+      return true;
+    case ShiftF7:
+      CopyBlock(*this, true);
+      return true;
+    case CtrlF7:
+      DeleteBlock(*this);
+      return true;
+    case CtrlF6:
+      FrameBlock(*this, Drawing.Double);
+      return true;
+    case KF6:
+      ToggleLineDrawing(*this);
+      return true;
+    case ShiftF6:
+      Drawing.Double = !Drawing.Double;
+      return true;
+    case CtrlIns:
+      clipboard(true);
+      return true;
+    case ShiftIns:
+      clipboard(false);
+      return true;
+    case KF4:
+    case Alt0:
+      importScreen();
+      return true;
+    case AltF4:
+      dataTransfer();
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The second key of a pair counts by its scan code, so a letter works with or without
 // Ctrl and in either case; Esc drops the prefix.
 bool TEditorCore::prefixed(Byte scan) {
@@ -149,8 +244,6 @@ void TEditorCore::quickCommand(Byte scan) {
   }
 }
 
-// Block begin, end and hide; copying, moving, deleting, framing and the file transfers
-// of the block are added with the block operations.
 void TEditorCore::blockCommand(Byte scan) {
   switch (scan) {
     case scB:
@@ -169,9 +262,72 @@ void TEditorCore::blockCommand(Byte scan) {
     case scH:
       Block.Shown = !Block.Shown && Block.BeginSet;
       break;
+    case scC:
+      CopyBlock(*this, false);
+      break;
+    case scV:
+      CopyBlock(*this, true);
+      break;
+    case scY:
+      DeleteBlock(*this);
+      break;
+    case scF:
+      FrameBlock(*this, Drawing.Double);
+      break;
+    case scW:
+      blockFile(true);
+      break;
+    case scR:
+      blockFile(false);
+      break;
     default:
       break;
   }
+}
+
+void TEditorCore::blockFile(bool write) {
+  if (write && !Block.Shown) return;
+  String name;
+  if (!AskFileName || !AskFileName(name)) return;
+  if (write) {
+    WriteBlockFile(*this, name);
+  } else {
+    LoadFile(name);
+  }
+}
+
+void TEditorCore::clipboard(bool write) {
+  String name = GeneratedFileName(Services, ".CLP");
+  if (name.empty()) {
+    Beep();
+  } else if (!write) {
+    LoadFile(name);
+  } else if (Block.Shown) {
+    WriteBlockFile(*this, name);
+  }
+}
+
+void TEditorCore::importScreen() {
+  int width = std::min(lineWidth_ - CurCol + 1, kImportWidth);
+  if (!Services.ImportScreen || width < 1) {
+    Beep();
+    return;
+  }
+  PlaceImportedLines(*this, Services.ImportScreen(width, kImportHeight));
+}
+
+// The block as keys for the application below: the file is written (nothing when it
+// cannot be), then the temporary leave lets the kernel type it.
+void TEditorCore::dataTransfer() {
+  if (!Services.TemporaryLeave || !AskTransferLayout) {
+    Beep();
+    return;
+  }
+  Byte layout = AskTransferLayout();
+  if (layout == 0) return;
+  String name = GeneratedFileName(Services, ".EXP");
+  bool written = !name.empty() && WriteTransferFile(*this, name, layout);
+  Services.TemporaryLeave(written ? std::string_view(name) : std::string_view());
 }
 
 void TEditorCore::TypeText(std::string_view text) {

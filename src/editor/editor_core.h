@@ -5,6 +5,7 @@
 // installer's text file editor through TEditor (editor.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,22 @@ namespace lx::editor {
 inline constexpr int kMaxLines = 4000;
 inline constexpr int kMaxLineWidth = 250;
 inline constexpr int kUserNameLen = 48;
+
+// The result of inserting a text file.
+struct TLoadResult {
+  bool Failed = false;   // a stream error; the lines read so far stay
+  int16_t Status = 0;    // the stream's status and error information
+  uint16_t ErrorInfo = 0;
+  int LinesRead = 0;
+};
+
+// Line drawing: the mode, the style and the direction of the previous step.
+enum class TDrawDir : Byte { None, Up, Down, Right, Left, OnBox };
+struct TLineDrawing {
+  bool On = false;
+  bool Double = false;
+  TDrawDir Prev = TDrawDir::None;
+};
 
 // The rectangle of a block: lines FirstLine ... LastLine, columns FirstColumn up to (not
 // including) LastColumn.
@@ -49,19 +66,34 @@ class TEditorCore : public lx::TTextCore {
   // Types `text` at the cursor as typed keys (wrapping included); stops at a refusal.
   void TypeText(std::string_view text);
 
+  // Writes `c` over the cell (line, column), padding the line with blanks.
+  void PutChar(int line, int column, char c);
+  // Inserts the text file `name` at the cursor (editor_file.h); a stream error goes to
+  // ReportLoadError.
+  TLoadResult LoadFile(std::string_view name);
+
   void SetLineWidth(int width);
   int LineWidth() const { return lineWidth_; }
 
   TEditorServices Services;
   TBlock Block;
+  TLineDrawing Drawing;
   // The search record, kept from the first search on.
   std::optional<TSearchRec> Search;
   // The search dialog: edits the record; false when it was cancelled.
   std::function<bool(TSearchRec&)> AskSearch;
+  // The file selection "DATEIAUSWAHL" for the block files: false when cancelled.
+  std::function<bool(String&)> AskFileName;
+  // The layout menu "DATENÜBERGABE": 1 ... 4, 0 when nothing was chosen.
+  std::function<Byte()> AskTransferLayout;
+  // Shows a load error.
+  std::function<void(const TLoadResult&)> ReportLoadError;
   // The pending prefix key (CtrlQ or CtrlK), 0 when none.
   Word Prefix = 0;
 
  private:
+  bool drawingKey(Word key);
+  bool blockKey(Word key);
   bool prefixed(Byte scan);
   void quickCommand(Byte scan);
   void blockCommand(Byte scan);
@@ -76,6 +108,10 @@ class TEditorCore : public lx::TTextCore {
   void repeatSearch();
   void runSearch();
   void goToUsedEnd();
+  void blockFile(bool write);
+  void clipboard(bool write);
+  void importScreen();
+  void dataTransfer();
 
   int lineWidth_;
 };

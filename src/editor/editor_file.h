@@ -16,13 +16,6 @@ inline constexpr size_t kFileNameLen = 80;
 // stream error. True when everything was written.
 bool WriteText(const TEditorCore& text, TDosStream& out);
 
-struct TLoadResult {
-  bool Failed = false;   // a stream error; the lines read so far stay
-  int16_t Status = 0;    // the stream's status and error information
-  uint16_t ErrorInfo = 0;
-  int LinesRead = 0;
-};
-
 // Inserts the file `name` (cut to 80 characters; empty: nothing) at the cursor: each file
 // line goes into the line at the cursor column, from the cursor line on, until the end of
 // the file, a stream error or the line limit.

@@ -11,27 +11,59 @@ TEditorWin::TEditorWin(int width, int height, int lineWidth)
   FocusChild(editor_);
 }
 
-TMenuItem* TEditorWin::pressItem(std::string_view text, Word key, TMenuItem* next) {
-  return NewProcItem(text, [this, key] { editor_->Press(key); }, next);
+TMenuItem* TEditorWin::pressItem(std::string_view text, Word key, Word second,
+                                 TMenuItem* next) {
+  return NewProcItem(
+      text,
+      [this, key, second] {
+        editor_->Press(key);
+        if (second != 0) editor_->Press(second);
+      },
+      next);
 }
 
-// The items of the screen import and export, the form mask and the block and line
-// drawing functions join this list with those functions.
+namespace {
+
+// An item text followed by the key code it answers in the menu.
+std::string WithKey(std::string_view text, std::string_view keyText) {
+  return std::string(text) + std::string(keyText);
+}
+
+}  // namespace
+
+TMenu* TEditorWin::blockMenu() {
+  return NewSubMenu(
+      "BLOCKFUNkTIONEN",
+      pressItem("~K~opieren>^KC", CtrlK, CtrlC,
+      pressItem("~V~erschieben>^KV", CtrlK, CtrlV,
+      pressItem("~L~öschen>^KY"_cp, CtrlK, CtrlY,
+      pressItem("Ver~s~tecken>^KH", CtrlK, CtrlH,
+      pressItem("~I~n Textdatei>^KW", CtrlK, CtrlW,
+      pressItem("~A~us Textdatei>^KR", CtrlK, CtrlR,
+      pressItem("In Zwischenablage>~^Einfg~", CtrlIns, 0,
+      pressItem("Aus Zwischenablage>~\x12" "Einfg~", ShiftIns, 0, nullptr)))))))));
+}
+
+// The form mask item ("~M~aske (Alt-M)") comes from the mask window, which owns masks.
 TMenuItem* TEditorWin::ServiceItems() {
   TMenu* autos = NewSubMenu(
       "AUTOFUNKTIONEN",
-      pressItem(std::string("Benutzername>~Alt-N~") + std::string(cAltN), AltN,
-                pressItem(std::string("Tagesdatum>~Alt-D~") + std::string(cAltD), AltD,
-                          pressItem(std::string("Uhrzeit>~Alt-T~") + std::string(cAltT), AltT,
-                                    nullptr))));
+      pressItem(WithKey("Benutzername>~Alt-N~", cAltN), AltN, 0,
+      pressItem(WithKey("Tagesdatum>~Alt-D~", cAltD), AltD, 0,
+      pressItem(WithKey("Uhrzeit>~Alt-T~", cAltT), AltT, 0, nullptr))));
   TMenu* edit = NewSubMenu(
       "EDITOR",
-      pressItem(std::string("Zeile l~ö~schen>~^Y~"_cp) + std::string(cCtrlY), CtrlY,
-                pressItem("Zeile ~e~infügen"_cp, CtrlX,
-                          pressItem("Rest der Zeile löschen"_cp, CtrlBS, nullptr))));
-  return NewSubMenuItem("~A~utofunktionen", autos,
-                        NewSubMenuItem("~E~ditor", edit,
-                                       pressItem("Einfügemodus"_cp, KIns, OwnerItems())));
+      pressItem(WithKey("Zeile l~ö~schen>~^Y~"_cp, cCtrlY), CtrlY, 0,
+      pressItem("Zeile ~e~infügen"_cp, CtrlX, 0,
+      pressItem("Rest der Zeile löschen"_cp, CtrlBS, 0, nullptr))));
+  return pressItem(WithKey("Bildschirmimport>~F4~", cKF4), KF4, 0,
+         pressItem(WithKey("Bildschirmexport>~Alt-F4~", cAltF4), AltF4, 0,
+         NewSubMenuItem("~A~utofunktionen", autos,
+         NewSubMenuItem("~E~ditor", edit,
+         NewSubMenuItem("~B~lockfunktionen", blockMenu(),
+         pressItem(WithKey("Linienzeichen>~F6~", cKF6), KF6, 0,
+         pressItem(WithKey("Linienmodus>~\x12" "F6~", cShiftF6), ShiftF6, 0,
+         pressItem("Einfügemodus"_cp, KIns, 0, OwnerItems()))))))));
 }
 
 TMenuItem* TEditorWin::OwnerItems() {

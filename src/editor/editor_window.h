@@ -24,7 +24,9 @@ class TEditorWin : public lx::TWin, public lx::TServiceItems {
   TEditor& Editor() { return *editor_; }
 
  private:
-  TMenuItem* pressItem(std::string_view text, Word key, TMenuItem* next);
+  // An item that presses `key` (and `second` after it, when not 0) in the editor.
+  TMenuItem* pressItem(std::string_view text, Word key, Word second, TMenuItem* next);
+  TMenu* blockMenu();
   TEditor* editor_;
 };
 
