@@ -83,11 +83,10 @@ void startInstallation(SetupState& state, Dialog& start, SetupEnd& end) {
   start.Enable(false);
   state.totalBlocks = TotalBlocks(state.sourceDirectory);
   for (const SetupFile& f : kSetupFiles) {
-    PumpMessages();
     if (state.cancelled) break;
     CopySetupFile(state, f);
+    PumpMessages();  // the progress dialog's Cancel is read between files
   }
-  PumpMessages();
   state.progress = nullptr;
   progress.reset();
   start.Enable(true);

@@ -1,5 +1,7 @@
 #include "winsetup/win_ini_steps.h"
 
+#include <algorithm>
+
 #include "platform/windows/ansi.h"
 #include "platform/windows/profile.h"
 #include "winsetup/setup_inf.h"
@@ -27,24 +29,16 @@ std::string loadLine() {
 
 std::string LoadValueWithFrontEnd(std::string_view load) {
   std::string value = ansiLower(load);
-  std::string out;
-  size_t pos = 0;
-  while (pos < value.size()) {
-    size_t start = pos;
-    while (start < value.size() && (value[start] == ' ' || value[start] == '=')) ++start;
-    size_t end = value.find(' ', start);
-    if (end == std::string::npos) end = value.size();
-    std::string_view word = std::string_view(value).substr(start, end - start);
-    if (word.find("lxwin.exe") == std::string_view::npos)
-      out += value.substr(pos, end - pos);
-    else if (start > pos + 1)
-      out += value.substr(pos, start - pos - 1);  // blanks before the separator stay
-    pos = end;
+  for (size_t at = value.find("lxwin.exe"); at != std::string::npos; at = value.find("lxwin.exe")) {
+    size_t start = value.find_last_of(" =", at);
+    start = start == std::string::npos ? 0 : start;
+    size_t end = std::min(value.find(' ', at), value.size());
+    value.erase(start, end - start);
   }
-  size_t first = out.find_first_not_of(' ');
-  out = first == std::string::npos ? std::string() : out.substr(first);
-  out += std::string(out.empty() ? "" : " ") + std::string(kFrontEnd);
-  return ansiLower(out);
+  size_t first = value.find_first_not_of(' ');
+  value = first == std::string::npos ? std::string() : value.substr(first);
+  value += std::string(value.empty() ? "" : " ") + std::string(kFrontEnd);
+  return ansiLower(value);
 }
 
 void RegisterAutoLoad() {
