@@ -10,6 +10,7 @@
 
 #include "frontend/api/connection.h"
 #include "frontend/api/server_lookup.h"
+#include "frontend/core/broadcast.h"
 #include "frontend/core/front_end.h"
 #include "frontend/core/program.h"
 #include "platform/ipx/header.h"
@@ -189,6 +190,53 @@ TEST_F(Start, ChangeOfServerLeftWithEscKeepsTheConnection) {
   EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
   EXPECT_TRUE(pc().scriptDone()) << Dump();
   EXPECT_EQ(program().serverName, "LUMAREX");
+}
+
+// Broadcast messages wait on two attached servers: the poll at the main menu shows both
+// one after the other, each in a box numbered 1, and leaves the preferred connection as
+// it was. (Polling a connection number that is not in use falls back to the default
+// server, as the shell does, so FS1's message may come first.)
+TEST_F(Start, BroadcastsOfTwoServersInOnePoll) {
+  LiveServer second;
+  netware::Shell& shell = *api::netWareShell();
+  uint8_t completion = 0;
+  uint8_t id = shell.attach("FS2", second.address(ipx::kFileServerSocket), completion);
+  ASSERT_EQ(id, 2);
+  ASSERT_EQ(shell.login(id, LiveServer::kUser, api::test::kPassword), 0);
+  const std::array<std::string, 2> texts = {"Nachricht von FS1", "Nachricht von FS2"};
+  for (size_t i = 0; i < 2; ++i) {
+    std::string cmd = std::string(LX_BIN_DIR) + "/lxserver send --user DEMO --data " +
+                      (i == 0 ? server_->dataDir() : second.dataDir()).string() + " '" + texts[i] +
+                      "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  shell.connectionService(0x00, 2);  // FS2 preferred
+  std::array<bool, 2> closed{};
+  std::array<uint32_t, 2> shownAt{};  // BIOS ticks
+  bool menuClosed = false;
+  auto record = IdleHook;
+  IdleHook = [&] {
+    record();
+    const std::string& now = pc().screens().back();
+    for (size_t i = 0; i < 2; ++i)
+      if (!closed[i] && now.find(texts[i]) != std::string::npos) {
+        closed[i] = true;
+        shownAt[i] = pc::machine().bios.u32(pc::bda::kTickCount);
+        pc().screen().key(KESC);
+        return;
+      }
+    if (closed[0] && closed[1] && !menuClosed && now.find("BROADCAST") == std::string::npos) {
+      menuClosed = true;
+      pc().screen().key(KESC);
+    }
+  };
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  EXPECT_TRUE(closed[0] && closed[1] && menuClosed) << Dump();
+  EXPECT_TRUE(pc().sawText("NOVELL BROADCAST (1)"));
+  EXPECT_FALSE(pc().sawText("NOVELL BROADCAST (2)"));
+  EXPECT_EQ(shell.connectionService(0x01, 0), 2);
+  uint32_t apart = shownAt[0] > shownAt[1] ? shownAt[0] - shownAt[1] : shownAt[1] - shownAt[0];
+  EXPECT_LT(apart, kPollTicks);  // within one poll, not the next one
 }
 
 // A bindery with a second fax API object and one with a 47-character name, both at
