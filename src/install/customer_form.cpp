@@ -38,7 +38,8 @@ void CustomerForm() {
   TFormWin form;
   form.SetTitle(InstallText(kTitle));
   for (size_t i = 0; i < kCustomerFields; ++i)
-    SetLabel(InstallText(static_cast<Word>(kFirstLabel + i)), NewTextField(fields[i], kFieldFormat));
+    SetLabel(InstallText(static_cast<Word>(kFirstLabel + i)),
+             NewTextField(fields[i], kFieldFormat));
   form.OnSave = [&fields] {
     std::array<std::string, kCustomerFields> texts;
     for (size_t i = 0; i < kCustomerFields; ++i) texts[i] = fields[i].str();

@@ -8,8 +8,8 @@
 namespace lx::install {
 
 inline constexpr size_t kCustomerFields = 7;
-inline constexpr size_t kCustomerFieldSize = 51;   // 50 characters and zero bytes
-inline constexpr long kCustomerOffset = 379;       // of the first field in LUMAREX.DAT
+inline constexpr size_t kCustomerFieldSize = 51;  // 50 characters and zero bytes
+inline constexpr long kCustomerOffset = 379;      // of the first field in LUMAREX.DAT
 
 // Writes the fields into LUMAREX\CODE\LUMAREX.DAT below the server root without
 // truncating it; a file that cannot be opened is left alone.

@@ -80,7 +80,8 @@ void StartUp(const std::vector<std::string>& parameters) {
   LogLine("\xFE Detected Country-Code is " + std::to_string(s.countryCode));
   LogLine(" ");
   LogLine("***** INSTALL STARTED ***");
-  s.sourceRoot = parameters.empty() ? std::string() : std::string(std::string_view(UpperString(parameters[0])));
+  s.sourceRoot = parameters.empty() ? std::string()
+                                    : std::string(std::string_view(UpperString(parameters[0])));
   PlayStartShow();
   ChooseLanguage();
   CheckShell();

@@ -13,8 +13,7 @@ netware::Shell* gShell = nullptr;
 constexpr int kNameSlotSize = 48;
 
 // An E3h call: subfunction and arguments in, the reply bytes (after the size word) out.
-uint8_t BinderyCall(std::vector<uint8_t> arguments, std::vector<uint8_t>& reply,
-                    size_t replySize) {
+uint8_t BinderyCall(std::vector<uint8_t> arguments, std::vector<uint8_t>& reply, size_t replySize) {
   std::vector<uint8_t> request{static_cast<uint8_t>(arguments.size()),
                                static_cast<uint8_t>(arguments.size() >> 8)};
   request.insert(request.end(), arguments.begin(), arguments.end());
@@ -61,7 +60,8 @@ std::array<std::string, 8> ServerNameTable() {
   if (!gShell) return names;
   auto table = gShell->serverNameTable();
   std::vector<uint8_t> bytes(table.begin(), table.end());
-  for (size_t slot = 0; slot < names.size(); ++slot) names[slot] = NameAt(bytes, slot * kNameSlotSize);
+  for (size_t slot = 0; slot < names.size(); ++slot)
+    names[slot] = NameAt(bytes, slot * kNameSlotSize);
   return names;
 }
 

@@ -27,18 +27,18 @@ struct ServerEntry {
 
 struct InstallState {
   Language language = Language::NotChosen;
-  Word countryCode = 1;   // 0 from DOS is taken as 1
-  Str<80> sourceRoot;     // "A:", "B:" or "\DISKS"; source paths append "\..."
-  Str<128> serverRoot;    // "FS1\SYS:"; target paths append a volume-relative path
+  Word countryCode = 1;  // 0 from DOS is taken as 1
+  Str<80> sourceRoot;    // "A:", "B:" or "\DISKS"; source paths append "\..."
+  Str<128> serverRoot;   // "FS1\SYS:"; target paths append a volume-relative path
   ServerEntry servers[8];
   int serverCount = 0;
-  Byte serverMajor = 0;   // the chosen server's NetWare version
+  Byte serverMajor = 0;  // the chosen server's NetWare version
   Byte serverMinor = 0;
   bool globalOverwrite = false;
   bool updateMode = false;
   int lastMenuItem = 1;
   bool noServiceSeen = true;
-  std::uint32_t bytesDone = 0;   // progress window counters
+  std::uint32_t bytesDone = 0;  // progress window counters
   std::uint32_t bytesTotal = 0;
   Str<80> fileInWork;
 };
@@ -58,9 +58,9 @@ struct InstallTextEntry {
 };
 
 // Each part of the installer keeps its own table.
-std::span<const InstallTextEntry> MainTexts();   // start, checks, menu, forms, end
-std::span<const InstallTextEntry> CopyTexts();   // disks, index files, copy questions
-std::span<const InstallTextEntry> LineTexts();   // line drivers, TLD files
+std::span<const InstallTextEntry> MainTexts();  // start, checks, menu, forms, end
+std::span<const InstallTextEntry> CopyTexts();  // disks, index files, copy questions
+std::span<const InstallTextEntry> LineTexts();  // line drivers, TLD files
 
 // The text of a number in the current language, parameter and server root inserted.
 std::string InstallText(Word number, std::string_view parameter = {});

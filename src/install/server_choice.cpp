@@ -42,7 +42,8 @@ int RunServerList(std::string_view title, const std::vector<int>& servers, int c
     TRecordList list(std::min(width, 78), rows + 2, 0, kRecordSize, &chosen);
     list.SetTitle(title);
     for (int i : servers) list.AddText(EntryText(State().servers[i]));
-    if (list.RunModal() != cmCancel) return servers[std::clamp(chosen, 1, static_cast<int>(servers.size())) - 1];
+    if (list.RunModal() != cmCancel)
+      return servers[std::clamp(chosen, 1, static_cast<int>(servers.size())) - 1];
     AbortQuestion();
   }
 }

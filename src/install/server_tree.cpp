@@ -99,7 +99,8 @@ void EnsureDirectory(std::string_view d) {
 void BuildDirectoryTree() {
   for (std::string_view d : kTree) EnsureDirectory(d);
   std::string_view root = State().serverRoot;
-  LogLine("SERVER=" + std::string(root.substr(0, root.size() >= kVolumeSuffix ? root.size() - kVolumeSuffix : 0)));
+  LogLine("SERVER=" + std::string(root.substr(
+                          0, root.size() >= kVolumeSuffix ? root.size() - kVolumeSuffix : 0)));
 }
 
 }  // namespace lx::install

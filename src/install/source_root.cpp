@@ -21,8 +21,8 @@ bool OnDiskDrive(std::string_view root) {
 std::string_view AskDrive() {
   AttentionSound();
   TLabelItem* esc = NewLabel("", KESC, kAnswerEsc);
-  TLabelItem* labels =
-      NewCharLabel(InstallText(3005), 'A', kAnswerYes, NewCharLabel(InstallText(3006), 'B', kAnswerNo, esc));
+  TLabelItem* labels = NewCharLabel(InstallText(3005), 'A', kAnswerYes,
+                                    NewCharLabel(InstallText(3006), 'B', kAnswerNo, esc));
   Word answer = WarningBox(InstallText(3004), labels);
   if (answer == kAnswerYes) return "A:";
   if (answer == kAnswerNo) return "B:";

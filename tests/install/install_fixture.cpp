@@ -72,8 +72,8 @@ struct InstallFixture::Network {
     driver.emplace(std::move(endpoint), ipx::hostDriverClock());
     shell.emplace(*driver, "");
     uint8_t completion = 0;
-    uint8_t id = shell->attach(kServerName,
-                               sharedServer().server->address(ipx::kFileServerSocket), completion);
+    uint8_t id = shell->attach(kServerName, sharedServer().server->address(ipx::kFileServerSocket),
+                               completion);
     if (id == 0) throw std::runtime_error("cannot attach to the test server");
     if (login && shell->login(id, LiveServer::kUser, api::test::kPassword) != 0)
       throw std::runtime_error("cannot log in to the test server");
@@ -114,8 +114,7 @@ InstallFixture::InstallFixture(const MachineSetup& setup) {
       });
   UseShell(shell);
 
-  if (setup.currentDirectory.empty() || setup.currentDrive > 2)
-    dos.selectDrive(setup.currentDrive);
+  if (setup.currentDirectory.empty() || setup.currentDrive > 2) dos.selectDrive(setup.currentDrive);
   if (!setup.currentDirectory.empty()) {
     fs::path host = root_ / std::string(1, static_cast<char>('A' + setup.currentDrive));
     fs::create_directories(host / setup.currentDirectory);
@@ -234,8 +233,10 @@ int InstallFixture::run(const std::vector<std::string>& parameters) {
       fx.record();
       if (std::uncaught_exceptions() > 0) {
         std::string waiting = fx.scriptDone() ? "(none)" : fx.steps_[fx.next_].text;
-        std::fprintf(stderr, "installer run ended by an exception; step waiting for \"%s\"; "
-                     "last screen with text:\n%s", waiting.c_str(), fx.lastTextScreen().c_str());
+        std::fprintf(stderr,
+                     "installer run ended by an exception; step waiting for \"%s\"; "
+                     "last screen with text:\n%s",
+                     waiting.c_str(), fx.lastTextScreen().c_str());
       }
     }
   };

@@ -16,9 +16,9 @@ TEST(InstallVersionText, NetWareFourHasNoUserCount) {
     Word users;
     const char* text;
   };
-  for (const Case& c : {Case{3, 11, 250, "v3.11 (250 User)"}, Case{3, 12, 5, "v3.12 (5 User)"},
-                        Case{4, 10, 250, "v4.10"}, Case{4, 1, 0, "v4.01"},
-                        Case{5, 0, 100, "v5.00 (100 User)"}})
+  for (const Case& c :
+       {Case{3, 11, 250, "v3.11 (250 User)"}, Case{3, 12, 5, "v3.12 (5 User)"},
+        Case{4, 10, 250, "v4.10"}, Case{4, 1, 0, "v4.01"}, Case{5, 0, 100, "v5.00 (100 User)"}})
     EXPECT_EQ(VersionText(c.major, c.minor, c.users), c.text);
 }
 

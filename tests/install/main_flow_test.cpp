@@ -189,7 +189,8 @@ TEST_F(InstallFlow, FailedTrusteeTestEndsWithTheRightsMessage) {
   EXPECT_TRUE(fx_.scriptDone()) << fx_.lastTextScreen();
   EXPECT_TRUE(fx_.sawText("im Verzeichnis FS1\\SYS:SYSTEM nicht")) << fx_.lastTextScreen();
   EXPECT_FALSE(fx_.sawText(kOverwrite));
-  EXPECT_TRUE(LoggedInOrder({"\xFE Server' Version isv3.12", "HALT: Please check trustees on server"}));
+  EXPECT_TRUE(
+      LoggedInOrder({"\xFE Server' Version isv3.12", "HALT: Please check trustees on server"}));
   EXPECT_EQ(LogIndex("\xFE Trustee-test on server successful completed"), -1);
 }
 
@@ -221,8 +222,8 @@ TEST_F(InstallFlow, BackupCopiesTheSystemModulesThatExist) {
   EXPECT_EQ(fx_.readFile(fx_.sysPath("SYSTEM\\BACKUP\\CLIB.NLM")), "clib");
   EXPECT_EQ(fx_.readFile(fx_.sysPath("SYSTEM\\BACKUP\\AIOCOM.NCF")), "ncf");
   EXPECT_FALSE(fs::exists(fx_.sysPath("SYSTEM\\BACKUP\\AIO.NLM")));
-  EXPECT_TRUE(LoggedInOrder({"\xFE Backup of system files to SYS:SYSTEM\\BACKUP created",
-                             "SERVER=FS1"}));
+  EXPECT_TRUE(
+      LoggedInOrder({"\xFE Backup of system files to SYS:SYSTEM\\BACKUP created", "SERVER=FS1"}));
   EXPECT_EQ(LogIndex("WARNING: Backup not proceeded."), -1);
 }
 
