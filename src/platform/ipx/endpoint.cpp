@@ -58,6 +58,15 @@ std::string Endpoint::open(const EndpointConfig& config) {
     ::close(fd);
     return error;
   }
+#ifdef SO_RCVBUFFORCE
+  // Past the host's limit only a privileged process gets more; others keep what they got.
+  int granted = 0;
+  socklen_t grantedSize = sizeof granted;
+  if (config.receiveBuffer > 0 && ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &granted, &grantedSize) == 0 &&
+      granted < config.receiveBuffer)
+    (void)::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &config.receiveBuffer,
+                       sizeof config.receiveBuffer);
+#endif
   if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
     std::string error = std::string("bind ") + config.bindAddress + ":" +
                         std::to_string(config.port) + ": " + std::strerror(errno);

@@ -17,8 +17,9 @@ struct EndpointConfig {
   std::string bindAddress = "127.0.0.1";  // IPv4 dotted quad
   uint16_t port = 0;                      // 0 = any free port
   Network network{};                      // 00000000h = this network
-  // Receive buffer to ask the host for, in bytes (SO_RCVBUF); 0 keeps the host's default.
-  // The host may grant less (its limit); receiveBufferSize() tells what it granted.
+  // Receive buffer to ask the host for, in bytes (SO_RCVBUF, and SO_RCVBUFFORCE past the
+  // host's limit where the process may); 0 keeps the host's default. The host may grant
+  // less; receiveBufferSize() tells what it granted.
   int receiveBuffer = 0;
 };
 
