@@ -157,5 +157,12 @@ TEST(IniText, KeepsLineEndsAndStopsAtCtrlZ) {
   EXPECT_EQ(cr.text(), "[a]\rk=1\r");
 }
 
+TEST(IniText, DeletingLeavesNoTwinBehind) {
+  win::IniText ini("[LUMAREX]\r\na=1\r\n[x]\r\nk=1\r\nk=2\r\n[lumarex]\r\nb=2\r\n");
+  ini.removeKey("x", "K");
+  ini.removeSection("Lumarex");
+  EXPECT_EQ(ini.text(), "[x]\r\n");
+}
+
 }  // namespace
 }  // namespace lx::testing

@@ -143,14 +143,13 @@ void IniText::set(std::string_view section, std::string_view key, std::string_vi
 void IniText::removeKey(std::string_view section, std::string_view key) {
   size_t header = findSection(section);
   if (header == npos) return;
-  size_t line = findKey(header, key);
-  if (line != npos) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+  for (size_t line = findKey(header, key); line != npos; line = findKey(header, key))
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
 }
 
 void IniText::removeSection(std::string_view section) {
-  size_t header = findSection(section);
-  if (header == npos) return;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
+  for (size_t header = findSection(section); header != npos; header = findSection(section))
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
                lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd(header)));
 }
 

@@ -28,8 +28,10 @@ class IniText {
   // Replaces the first entry of `key` or adds it at the end of the section (a missing
   // section is added at the end of the text).
   void set(std::string_view section, std::string_view key, std::string_view value);
+  // Removes every entry of `key` in the section, so that no later twin comes to light.
   void removeKey(std::string_view section, std::string_view key);
-  // Removes the header and every line up to the next section.
+  // Removes the header and every line up to the next section, for every section of
+  // that name.
   void removeSection(std::string_view section);
 
   // The text again, lines ended as the file ended its first line (CR LF when it had none).
