@@ -11,11 +11,14 @@
 #include "frontend/core/program.h"
 #include "frontend/core/session.h"
 #include "frontend/core/settings_dialog.h"
+#include "platform/pc/bios_data.h"
 #include "platform/pc/machine.h"
 #include "shared/allgtyps.h"
 #include "tests/frontend_core/fixture.h"
 #include "toolkit/colours.h"
+#include "toolkit/commands.h"
 #include "toolkit/event_queue.h"
+#include "toolkit/message_box.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 
@@ -154,6 +157,34 @@ TEST_F(Windows, StartScreenPlaysUntilAKey) {
   program().showStartScreen = true;
   std::filesystem::remove(pc.programDir() / "LXDOS.DMO");
   EXPECT_EQ(play(false).first, pc::Micros(0));
+}
+
+// Alt-C while the calculator is open does not open it again; a disabled command does not
+// start; Alt-S without Ctrl is the send journal's function.
+TEST_F(Windows, GlobalKeysRunEachCommandOnceAndAltSIsTheSendJournal) {
+  int calculators = 0, journals = 0;
+  SetCommandFunction(501, [&] {
+    ++calculators;
+    MessageBox(2, "RECHNER", "Rechner offen");
+  });
+  SetCommandFunction(502, [] { MessageBox(2, "UHR", "Uhr offen"); });
+  SetCommandFunction(505, [&] { ++journals; });
+  pc.when("Uhr offen", AltC);  // over the clock: the calculator opens
+  pc.when("Rechner offen", AltC);
+  pc.when("Rechner offen", KESC);
+  pc.when("Uhr offen", KESC);
+  RunGlobalCommand(502);
+  EXPECT_TRUE(pc.scriptDone());
+  EXPECT_EQ(calculators, 1);
+  SetGlobalCommandDisabled(501, true);
+  RunGlobalCommand(501);
+  EXPECT_EQ(calculators, 1);
+  SetGlobalCommandDisabled(501, false);
+  pc::machine().bios.set8(pc::bda::kShiftFlags1, sb1_AltTaste);
+  RunGlobalCommand(509);
+  EXPECT_EQ(journals, 1);
+  pc::machine().bios.set8(pc::bda::kShiftFlags1, 0);
+  for (Word c : {501, 502, 505}) SetCommandFunction(c, nullptr);
 }
 
 TEST_F(Windows, TemporaryLeaveIsRefusedWhenNotResident) {
