@@ -1,4 +1,4 @@
-// Random keys into an editor holding random text. Input: the line width, the window
+// Random keys into an editor holding random text, blocks and line drawing included. Input: the line width, the window
 // size, the search options, the text up to the first 0xFF (lines split at LF), then one
 // key per byte (an index into the editor's keys, or a typed character), 0xFE followed by
 // two bytes giving any key code. After every key the buffer, cursor, window and block
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "editor/editor_core.h"
 
@@ -20,7 +21,8 @@ constexpr Word kKeys[] = {
     CtrlQ,    CtrlK,    CtrlL,    CtrlHome,  CtrlPgUp,  CtrlEnd, CtrlPgDn, KPgUp,   KPgdn,
     KLeft,    KRight,   KUp,      KDn,       KHome,     KEnd,    CtrlLeft, CtrlRight, KIns,
     KDel,     BckSp,    CtrlB,    CtrlF,     KESC,      0x2C59,  0x2166,   0x266C,  0x3062,
-    0x256B,   0x2368,
+    0x256B,   0x2368,   KF6,      ShiftF6,   KF7,       ShiftF7, CtrlF7,   CtrlF6,  KSpace,
+    0x2E63,   0x2F76,   0x2C79,   0x2166,    KF4,       AltF4,   CtrlIns,  ShiftIns,
 };
 constexpr size_t kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 
@@ -48,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   TEditorCore ed(data[1] % 80 + 1, data[1] / 80 % 25 + 1, data[0] % kMaxLineWidth + 1);
   ed.Services.UserName = [] { return String("Fuzz Benutzer"); };
+  ed.Services.ImportScreen = [](int width, int height) {
+    std::vector<String> lines(static_cast<size_t>(height % 4), String(std::string(static_cast<size_t>(width), 'I')));
+    return lines;
+  };
   const Byte options = data[2];
   ed.AskSearch = [options](TSearchRec& rec) {
     rec.Options = options & 3;
