@@ -55,14 +55,14 @@ std::vector<DiskFile> ServiceLayerFiles() {
 
 std::vector<DiskFile> FrontendLayerFiles() {
   return {
-      {"lxdos", "LXDOS.EX_", "LUMAREX\\CLIENTS\\DOS\\LXDOS.EXE", '!', "R", true},
+      {"lxdos", "LXDOS.EX_", "LUMAREX\\CLIENTS\\DOS\\LXDOS.EXE", '!', "", true},
       {"LXDOS.DMO", "LXDOS.DM_", "LUMAREX\\CLIENTS\\DOS\\LXDOS.DMO", '!', "", true},
-      {"lxfax", "LXFAX.EX_", "LUMAREX\\CLIENTS\\DOS\\LXFAX.EXE", '!', "R", true},
-      {"lxsetup", "SETUP.EX_", "LUMAREX\\CLIENTS\\WINDOWS\\SETUP.EXE", '!', "R", true},
-      {"faxpic", "FAXPIC.EX_", "LUMAREX\\UTIL\\FAXPIC.EXE", '!', "R", true},
-      {"idscan", "IDSCAN.EX_", "LUMAREX\\UTIL\\IDSCAN.EXE", '!', "R", true},
-      {"lxpack", "PACK.EX_", "LUMAREX\\UTIL\\PACK.EXE", '!', "R", true},
-      {"lxunpack", "UNPACK.EX_", "LUMAREX\\UTIL\\UNPACK.EXE", '!', "R", true},
+      {"lxfax", "LXFAX.EX_", "LUMAREX\\CLIENTS\\DOS\\LXFAX.EXE", '!', "", true},
+      {"lxsetup", "SETUP.EX_", "LUMAREX\\CLIENTS\\WINDOWS\\SETUP.EXE", '!', "", true},
+      {"faxpic", "FAXPIC.EX_", "LUMAREX\\UTIL\\FAXPIC.EXE", '!', "", true},
+      {"idscan", "IDSCAN.EX_", "LUMAREX\\UTIL\\IDSCAN.EXE", '!', "", true},
+      {"lxpack", "PACK.EX_", "LUMAREX\\UTIL\\PACK.EXE", '!', "", true},
+      {"lxunpack", "UNPACK.EX_", "LUMAREX\\UTIL\\UNPACK.EXE", '!', "", true},
   };
 }
 
