@@ -142,6 +142,28 @@ TEST_F(Live, JournalListsRecordsAndActions) {
   EXPECT_EQ(ReadEntryNumbers(kSendJournal, 3 | kFilterDeleted, cursor, numbers).count, 1);
 }
 
+// The same change asked for twice in a row is carried out twice: each request has a
+// number of its own, so the second is no retransmission of the first.
+TEST_F(Live, DeliberateRepeatsAreCarriedOutEach) {
+  uint32_t job = addEntry(kJobList, "4712");
+  EXPECT_EQ(PauseJob(job), 0);
+  EXPECT_EQ(PauseJob(job), 0);  // resumes
+  JournalListRecord line;
+  ReadListLine(kJobList, job, line);
+  EXPECT_EQ(line.jobFlags() & kJobPaused, 0);
+  EXPECT_EQ(PauseJob(job), 0);
+  ReadListLine(kJobList, job, line);
+  EXPECT_EQ(line.jobFlags() & kJobPaused, kJobPaused);
+
+  uint16_t before = CountPhoneBookEntries(user_);
+  PhoneBookEntry entry;
+  entry.setName("Zweimal");
+  entry.setNumber("0301111");
+  AddPhoneBookEntry(user_, entry);
+  AddPhoneBookEntry(user_, entry);
+  EXPECT_EQ(CountPhoneBookEntries(user_), before + 2);
+}
+
 TEST_F(Live, DistributionRulesAndRecipients) {
   uint32_t received = addEntry(kReceiveJournal, "", "+49 30 555");
   JournalEntry entry;

@@ -1,6 +1,7 @@
 #include "frontend/api/connection.h"
 
 #include <cstdlib>
+#include <random>
 
 #include "frontend/api/server_lookup.h"
 #include "platform/ipx/address.h"
@@ -58,6 +59,14 @@ void waitForReply(Connection& c) {
   }
   // The poll limit ends the wait; the block must not stay posted into the next request.
   if (c.receiveBlock.inUse != ipx::kInUseDone) ipx.cancelEvent(c.receiveBlock);
+}
+
+// The next request number: a random start for each process, so that a program started
+// again on the same station does not repeat its predecessor's numbers, then counting up.
+uint32_t nextRequestNumber(Connection& c) {
+  if (c.requestNumber == 0) c.requestNumber = std::random_device{}();
+  if (++c.requestNumber == 0) c.requestNumber = 1;
+  return c.requestNumber;
 }
 
 // Without an installed driver and shell, the workstation's station provides them.
@@ -135,6 +144,7 @@ void Transact() {
   ipx.pump();
   armReceiveBlock(c);
   ipx.listenForPacket(c.receiveBlock);
+  c.request.setRequestNumber(nextRequestNumber(c));
   ipx.sendPacket(c.sendBlock);
   waitForReply(c);
 }

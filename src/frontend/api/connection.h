@@ -32,6 +32,7 @@ struct Connection {
   FaxPacket request;
   FaxPacket reply;
   const FaxPacket* replyPointer = nullptr;  // read directly by the server console
+  uint32_t requestNumber = 0;               // of the last request sent (never 0 once sent)
 };
 
 Connection& connection();
@@ -49,7 +50,10 @@ bool ConnectAddress(std::span<const uint8_t, kAddressSize> address);
 // blocks and both packet buffers.
 void PrepareSocket();
 // Sends the request buffer as it stands and waits for the reply: four retransmissions
-// after the timeout, then the exit path with code 11.
+// after the timeout, then the exit path with code 11. Each call numbers its request
+// (header offset 10, a field the request layout leaves spare) with the next number of the
+// connection, from a random start and never 0; the retransmissions are the same block
+// sent again and repeat that number, so the server tells them from a deliberate repeat.
 void Transact();
 
 // The program's exit path; it must not return (tests may throw from it).

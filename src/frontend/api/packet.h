@@ -22,6 +22,9 @@ inline constexpr size_t kFunction = kFaxHeader + 0;
 inline constexpr size_t kSubFunction = kFaxHeader + 2;
 inline constexpr size_t kFilter = kFaxHeader + 4;  // reply: status word
 inline constexpr size_t kStart = kFaxHeader + 6;
+// Spare in the request layout: the number of the request, which its retransmissions
+// repeat (see Transact).
+inline constexpr size_t kRequestNumber = kFaxHeader + 10;
 inline constexpr size_t kObject = kFaxHeader + 14;  // reply: 32-bit result
 inline constexpr size_t kFlag = kFaxHeader + 18;
 inline constexpr size_t kUserId = kFaxHeader + 19;
@@ -43,6 +46,8 @@ struct FaxPacket : ByteRecord<kPacketSize> {
   void setFilter(uint16_t v) { setU16(field::kFilter, v); }
   uint32_t start() const { return u32(field::kStart); }
   void setStart(uint32_t v) { setU32(field::kStart, v); }
+  uint32_t requestNumber() const { return u32(field::kRequestNumber); }
+  void setRequestNumber(uint32_t v) { setU32(field::kRequestNumber, v); }
   uint32_t object() const { return u32(field::kObject); }
   void setObject(uint32_t v) { setU32(field::kObject, v); }
   uint8_t flag() const { return u8(field::kFlag); }
