@@ -82,8 +82,7 @@ Byte RunTransferMenu() {
       NewChoiceItem("~S~tandard", 1, 0,
                     NewChoiceItem("~F~lie\xE1text", 2, 0,
                                   NewChoiceItem("~T~abellenkalkulation", 3, 0,
-                                                NewChoiceItem("~Z~eilenweise", 4, 0)))),
-      20));
+                                                NewChoiceItem("~Z~eilenweise", 4, 0))))));
   return static_cast<Byte>(RunMenu(*menu));
 }
 

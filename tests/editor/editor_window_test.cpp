@@ -135,5 +135,62 @@ TEST_F(EditorWindowTest, SearchDialogProposesTheWordAndSearches) {
   EXPECT_EQ(at[2], std::make_pair(2, 19));  // Ctrl+L: the next one
 }
 
+TEST_F(EditorWindowTest, BlockColourAndLineDrawingCursorShapes) {
+  captureOnAltC();
+  {
+    TEditorWin w(40, 10);
+    w.Left = 5;
+    w.Top = 3;
+    w.Editor().Text().SetLine(1, "abcdef");
+    // Alt+C, like any key that does not draw, also ends the drawing.
+    screen->keys({CtrlK, CtrlB, KRight, KRight, KRight, CtrlK, CtrlK, AltC, KF6, AltC, ShiftF6,
+                  KF6, AltC, KESC});
+    w.RunModal();
+  }
+  ASSERT_EQ(shots.size(), 3u);
+  auto attr = [](const Snapshot& s, int x, int y) {
+    return s.cells[static_cast<size_t>((y * 80 + x) * 2 + 1)];
+  };
+  EXPECT_EQ(attr(shots[0], 6, 4), Colors.AuswFarbe);  // columns 1 ... 3 of line 1
+  EXPECT_EQ(attr(shots[0], 8, 4), Colors.AuswFarbe);
+  EXPECT_NE(attr(shots[0], 9, 4), Colors.AuswFarbe);
+  EXPECT_EQ(shots[0].shape, CursorShapeOf(0));
+  EXPECT_EQ(shots[1].shape, CursorShapeOf(2));  // single lines
+  EXPECT_EQ(shots[2].shape, CursorShapeOf(3));  // double lines
+}
+
+TEST_F(EditorWindowTest, DataTransferMenuChoosesTheLayout) {
+  dos::Dos& d = dos::machineDos();
+  d.reset({});
+  testing::TempTree tree;
+  d.mapDrive(2, dos::DriveMapping::host(tree.root()));
+  d.selectDrive(2);
+  std::string menu;
+  IdleHook = [&] {
+    std::string now = screen->screenText();
+    if (menu.empty() && now.find("DATEN\u00DCBERGABE") != std::string::npos) menu = now;
+  };
+  std::string typed = "-";
+  {
+    TEditorWin w(40, 10);
+    TEditorCore& t = w.Editor().Text();
+    t.SetLine(1, "Zeile");
+    t.Services.UserId = [] { return uint32_t{0xBEEF}; };
+    t.Services.ProgramDir = "C:\\";
+    t.Services.TemporaryLeave = [&typed](std::string_view f) { typed = std::string(f); };
+    screen->keys({CtrlK, CtrlB, KEnd, CtrlK, CtrlK, AltF4});
+    screen->type("z");
+    screen->keys({KESC});
+    w.RunModal();
+  }
+  IdleHook = nullptr;
+  EXPECT_NE(menu.find("Tabellenkalkulation"), std::string::npos);
+  EXPECT_EQ(typed, "C:\\LX00BEEF.EXP");
+  EXPECT_EQ(tree.read("LX00BEEF.EXP"),
+            std::string("Z\0e\0i\0l\0e\0\r\x1C\0G", 14));  // the line, Enter, Home
+  d.unmapDrive(2);
+  d.reset({});
+}
+
 }  // namespace
 }  // namespace lx::editor
