@@ -1,16 +1,26 @@
 #include "tests/install/install_fixture.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "install/install_main.h"
 #include "install/install_net.h"
 #include "platform/dos/dos.h"
+#include "platform/ipx/address.h"
 #include "platform/ipx/driver.h"
 #include "platform/ipx/endpoint.h"
 #include "platform/ipx/header.h"
@@ -31,7 +41,15 @@ using api::test::LiveServer;
 constexpr pc::Micros kSampleStep{20000};
 constexpr pc::Micros kVirtualLimit = std::chrono::minutes(30);
 
-// The one server of the process and a copy of its SYS volume as init left it.
+void restoreVolume(const fs::path& sys, const fs::path& snapshot) {
+  for (const auto& entry : fs::directory_iterator(sys)) {
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(entry.path());
+  }
+  fs::copy(snapshot, sys, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// The one server FS1 of the process and a copy of its SYS volume as init left it.
 struct SharedServer {
   std::unique_ptr<LiveServer> server;
   fs::path snapshot;
@@ -41,19 +59,102 @@ struct SharedServer {
     snapshot = server->dataDir().parent_path() / "sys-at-init";
     fs::copy(server->sysVolume(), snapshot, fs::copy_options::recursive);
   }
-  void restoreVolume() const {
-    for (const auto& entry : fs::directory_iterator(server->sysVolume())) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-      fs::remove_all(entry.path());
-    }
-    fs::copy(snapshot, server->sysVolume(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
 };
 
 SharedServer& sharedServer() {
   static SharedServer shared;
   return shared;
+}
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The second server FS2 for the tests that need two: an lxserver of its own data
+// directory with the same demo user, started on first use.
+class SecondServer {
+ public:
+  SecondServer() {
+    std::string pattern = (fs::temp_directory_path() / "lx-install-fs2-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    dir_ = pattern;
+    fs::path pw = dir_ / "password";
+    std::ofstream(pw) << api::test::kPassword << "\n";
+    fs::permissions(pw, fs::perms::owner_read | fs::perms::owner_write);
+    std::string srv = (dir_ / "srv").string();
+    if (waitFor(spawn({"init", srv, "--server-name", kSecondServerName, "--demo-user",
+                       LiveServer::kUser, "--supervisor-password-file", pw.string(),
+                       "--demo-password-file", pw.string()})) != 0)
+      throw std::runtime_error("lxserver init failed: " + readText(dir_ / "log"));
+    pid_ = spawn({"run", "--data", srv, "--address", "127.0.0.1", "--port", "0"});
+    port_ = waitUntilServing();
+    snapshot_ = dir_ / "sys-at-init";
+    fs::copy(sysVolume(), snapshot_, fs::copy_options::recursive);
+  }
+  ~SecondServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      waitFor(pid_);
+    }
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path sysVolume() const { return dir_ / "srv" / "SYS"; }
+  const fs::path& snapshot() const { return snapshot_; }
+  ipx::Address address() const {
+    return ipx::Address{{}, ipx::nodeFor(0x7F000001, port_), ipx::kFileServerSocket};
+  }
+
+ private:
+  pid_t spawn(const std::vector<std::string>& args) const {
+    std::vector<std::string> words{std::string(LX_BIN_DIR) + "/lxserver"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::string log = (dir_ / "log").string();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server outlives a test that dies
+      std::vector<char*> argv;
+      for (auto& w : words) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      if (FILE* out = std::fopen(log.c_str(), "a")) {
+        ::dup2(fileno(out), 1);
+        ::dup2(fileno(out), 2);
+      }
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+  static int waitFor(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  uint16_t waitUntilServing() const {
+    const std::regex serving("file server [^ ]+ at [0-9A-F]{8}:[0-9A-F]{8}([0-9A-F]{4}):0451");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::string log = readText(dir_ / "log");
+      std::smatch m;
+      if (std::regex_search(log, m, serving))
+        return static_cast<uint16_t>(std::stoul(m[1].str(), nullptr, 16));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("lxserver FS2 did not start: " + readText(dir_ / "log"));
+  }
+
+  fs::path dir_;
+  fs::path snapshot_;
+  pid_t pid_ = -1;
+  uint16_t port_ = 0;
+};
+
+SecondServer& secondServer() {
+  static SecondServer second;
+  return second;
 }
 
 }  // namespace
@@ -65,7 +166,7 @@ struct InstallFixture::Network {
   std::optional<ipx::Driver> driver;
   std::optional<netware::Shell> shell;
 
-  explicit Network(bool login) {
+  Network(bool login, bool second) {
     ipx::Endpoint endpoint;
     std::string error = endpoint.open(ipx::EndpointConfig{});
     if (!error.empty()) throw std::runtime_error(error);
@@ -77,6 +178,10 @@ struct InstallFixture::Network {
     if (id == 0) throw std::runtime_error("cannot attach to the test server");
     if (login && shell->login(id, LiveServer::kUser, api::test::kPassword) != 0)
       throw std::runtime_error("cannot log in to the test server");
+    if (!second) return;
+    id = shell->attach(kSecondServerName, secondServer().address(), completion);
+    if (id == 0 || (login && shell->login(id, LiveServer::kUser, api::test::kPassword) != 0))
+      throw std::runtime_error("cannot log in to the second test server");
   }
 };
 
@@ -85,7 +190,8 @@ InstallFixture::InstallFixture(const MachineSetup& setup) {
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
   root_ = pattern;
   for (const fs::path& d : {driveA(), driveB(), driveC()}) fs::create_directories(d);
-  sharedServer().restoreVolume();
+  restoreVolume(sharedServer().server->sysVolume(), sharedServer().snapshot);
+  if (setup.secondServer) restoreVolume(secondServer().sysVolume(), secondServer().snapshot());
 
   pc::machine().reset(std::make_unique<pc::VirtualClock>(0, kVirtualLimit));
   dos::DosConfig config;
@@ -99,7 +205,7 @@ InstallFixture::InstallFixture(const MachineSetup& setup) {
   dos.mapDrive(1, dos::DriveMapping::host(driveB().string()));
   dos.mapDrive(2, dos::DriveMapping::host(driveC().string()));
 
-  network_ = std::make_unique<Network>(setup.loggedIn);
+  network_ = std::make_unique<Network>(setup.loggedIn, setup.secondServer);
   netware::Shell* shell = &*network_->shell;
   shell->setCurrentDriveServer([&dos] {
     auto mapping = dos.driveMapping(dos.currentDrive());
@@ -151,14 +257,15 @@ void InstallFixture::writeFile(const fs::path& file, std::string_view bytes) con
 }
 
 std::string InstallFixture::readFile(const fs::path& file) const {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return readText(file);
 }
 
-fs::path InstallFixture::sysPath(std::string_view dosPath) const {
-  fs::path p = sysVolume();
+fs::path InstallFixture::secondSysVolume() const {
+  return secondServer().sysVolume();
+}
+
+fs::path InstallFixture::sysPath(std::string_view dosPath, std::string_view server) const {
+  fs::path p = server == kSecondServerName ? secondSysVolume() : sysVolume();
   std::string part;
   for (char c : dosPath) {
     if (c == '\\') {

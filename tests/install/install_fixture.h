@@ -10,8 +10,9 @@
 //   EXPECT_TRUE(fx.sawText("INSTALLATIONSMENUE")) << fx.lastScreen();
 //   EXPECT_EQ(fx.logLines()[0], "...");
 //
-// One lxserver serves every fixture of the test process; each fixture starts with the
-// SYS volume as the server's init left it and with a new station logged in.
+// One lxserver serves every fixture of the test process (a second one, FS2, when a
+// fixture asks for it); each fixture starts with the SYS volumes as the servers' init
+// left them and with a new station logged in.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ namespace lx::install::test {
 namespace fs = std::filesystem;
 
 inline constexpr const char* kServerName = "FS1";
+inline constexpr const char* kSecondServerName = "FS2";
 
 struct MachineSetup {
   uint16_t country = 49;                        // DOS country code
@@ -36,6 +38,7 @@ struct MachineSetup {
   uint8_t currentDrive = 2;                     // 0 = A:, 2 = C:
   std::string currentDirectory;                 // of the current drive, "" for its root
   bool loggedIn = true;                         // the station logs in to FS1
+  bool secondServer = false;                    // FS2 is attached (and logged in) after FS1
   bool show = false;                            // INSTALL.DMO of the build on drive A:
 };
 
@@ -51,12 +54,14 @@ class InstallFixture {
   fs::path driveB() const { return root_ / "B"; }
   fs::path driveC() const { return root_ / "C"; }
   fs::path sysVolume() const;
+  fs::path secondSysVolume() const;  // FS2's, with MachineSetup::secondServer
 
   // Host files (parents created); reading a missing file gives "".
   void writeFile(const fs::path& file, std::string_view bytes) const;
   std::string readFile(const fs::path& file) const;
-  // A file below the SYS volume, named with DOS separators ("LUMAREX\\SETUP.INF").
-  fs::path sysPath(std::string_view dosPath) const;
+  // A file below the SYS volume of `server` (FS1 or FS2), named with DOS separators
+  // ("LUMAREX\\SETUP.INF").
+  fs::path sysPath(std::string_view dosPath, std::string_view server = kServerName) const;
   // The lines of LUMAREX\SETUP.INF, split at CR LF (a last line without it included).
   std::vector<std::string> logLines() const;
 

@@ -169,6 +169,41 @@ TEST_F(InstallFlow, ServerWithServiceGetsTheMenuBackWithEndPreselected) {
   EXPECT_EQ(State().lastMenuItem, 6);
 }
 
+TEST(InstallServers, ModesOtherThanCompleteListOnlyTheServersWithTheService) {
+  MachineSetup setup;
+  setup.secondServer = true;
+  InstallFixture fx(setup);
+  fx.writeFile(fx.sysPath("LUMAREX\\CODE\\LUMAREX.NLM", kSecondServerName), "NLM");
+  fx.writeFile(fx.driveA() / "INDEX.SL", kHeader);
+  fx.writeFile(fx.driveA() / "INDEX.FL", kHeader);
+  fx.when(kLanguageMenu, KRet);
+  fx.whenType(kMainMenu, "a");
+  fx.when("Server mit Lumarex", KRet);
+  fx.whenType("Transport Layer Driver", "n");
+  fx.whenType(kMainMenu, "i");
+  fx.when(kServerList, KRet);  // FS2 is current: it carries the service
+  fx.when(kOverwrite, KESC);
+  fx.whenType(kAbort, "j");
+  EXPECT_EQ(fx.run({"A:"}), 0);
+  EXPECT_TRUE(fx.scriptDone()) << fx.lastTextScreen();
+  for (const auto& screen : fx.screens()) {
+    if (screen.find("Server mit Lumarex") != std::string::npos) {
+      EXPECT_EQ(screen.find("FS1 "), std::string::npos) << screen;
+      EXPECT_NE(screen.find("FS2 "), std::string::npos) << screen;
+    }
+    if (screen.find(kServerList) != std::string::npos) {
+      EXPECT_NE(screen.find("FS1 "), std::string::npos) << screen;
+      EXPECT_NE(screen.find("FS2 "), std::string::npos) << screen;
+    }
+  }
+  EXPECT_EQ(std::string_view(State().serverRoot), "FS2\\SYS:");
+  // The update ran on FS2 and logged there; FS1 got no log.
+  std::string log = fx.readFile(fx.sysPath("LUMAREX\\SETUP.INF", kSecondServerName));
+  EXPECT_NE(log.find("SERVER=FS2\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\xFE Update installation requested\r\n"), std::string::npos) << log;
+  EXPECT_TRUE(fx.logLines().empty());
+}
+
 TEST_F(InstallFlow, MenuItemEndEndsAtOnce) {
   ServiceOnServer();
   fx_.when(kLanguageMenu, KRet);
