@@ -149,8 +149,12 @@ void copyEntry(const IndexFileEntry& entry) {
 
 // One pass over an index file; returns the number of passes its header asks for.
 Word indexPass(std::string_view indexPath, std::string_view diskLabel) {
-  std::optional<std::string> text;
-  while (!(text = ReadIndexText(indexPath))) DiskPrompt(indexPath, diskLabel);
+  DiskPrompt(indexPath, diskLabel);
+  std::optional<std::string> text = ReadIndexText(indexPath);
+  if (!text) {
+    ErrorQuestion(3000, indexPath);
+    return 0;
+  }
   std::vector<std::string> lines = SplitIndexLines(*text);
   lines.resize(std::max(lines.size(), kIndexHeaderLines));
   const IndexHeader header = ParseIndexHeader(lines[2], lines[3]);
@@ -180,7 +184,6 @@ void DiskPrompt(std::string_view path, std::string_view diskLabel) {
 void ProcessIndex(std::string_view indexName, std::string_view diskLabel) {
   DetermineSourceRoot();
   const std::string indexPath = sourcePath(indexName);
-  DiskPrompt(indexPath, diskLabel);
   InstallState& s = State();
   s.bytesDone = 1;
   s.bytesTotal = kIndexStartTotal;
