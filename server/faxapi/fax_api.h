@@ -28,12 +28,17 @@ struct FaxApiConfig {
   std::filesystem::path sysVolume;  // host directory of volume SYS:
 };
 
+// Job files a user may hold reserved at once (request 21): a reservation ends when the
+// job engine takes the file in or refuses it.
+inline constexpr uint32_t kMaxReservationsPerUser = 16;
+
 // Reply status words.
 enum Status : uint16_t {
   kStatusOk = 0,
   kStatusFailed = 1,      // unknown entry, book or filter, or a full table
   kStatusDenied = 2,      // the user lacks the right or does not own the object
   kStatusBadRequest = 3,  // unknown function or sub-function
+  kStatusLimit = 4,       // the caller holds the most job file reservations allowed
   kStatusUserMismatch = 0xFFFE,
   kStatusNotLoggedIn = 0xFFFF,
 };

@@ -99,6 +99,8 @@ void FaxApi::fileRequest(Call& call) {
       return call.setData(path);
     }
     case 21: {
+      if (service_.reservationsOf(call.caller.userId) >= kMaxReservationsPerUser)
+        return call.fail(kStatusLimit);
       std::filesystem::path dir = hostPath(config_.sysVolume, kJobDirectory);
       std::error_code ec;
       std::filesystem::create_directories(dir, ec);

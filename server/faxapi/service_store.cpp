@@ -92,6 +92,13 @@ std::vector<Reservation> ServiceStore::reservations() {
   return result;
 }
 
+uint32_t ServiceStore::reservationsOf(uint32_t owner) {
+  auto st = store_.prepare("SELECT COUNT(*) FROM fax_reservations WHERE owner = ?1");
+  st.bind(1, owner);
+  st.step();
+  return static_cast<uint32_t>(st.columnInt(0));
+}
+
 void ServiceStore::release(const std::string& name) {
   auto st = store_.prepare("DELETE FROM fax_reservations WHERE name = ?1");
   st.bind(1, name);

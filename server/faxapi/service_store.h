@@ -41,6 +41,7 @@ class ServiceStore {
   uint32_t nextJobFileNumber();
   void reserve(const std::string& name, uint32_t owner);
   std::vector<Reservation> reservations();
+  uint32_t reservationsOf(uint32_t owner);
   // Removes a reservation; the caller holds the transaction.
   void release(const std::string& name);
 

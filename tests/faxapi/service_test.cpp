@@ -128,6 +128,26 @@ TEST_F(ServiceTest, JobFileIsReservedOnTheVolume) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "sys" / "LUMAREX" / "OUT" / "API" / "J0000001.JOB"));
 }
 
+TEST_F(ServiceTest, ReservationsPerUserAreBounded) {
+  std::filesystem::path jobs = dir_ / "sys" / "LUMAREX" / "OUT" / "API";
+  for (uint32_t i = 0; i < kMaxReservationsPerUser; ++i)
+    ASSERT_EQ(call(request(21)).status(), kStatusOk) << i;
+  FaxPacket refused = call(request(21));
+  EXPECT_EQ(refused.status(), kStatusLimit);
+  EXPECT_EQ(refused.length(), 0);  // no path to write to
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(jobs)) ++files;
+  EXPECT_EQ(files, kMaxReservationsPerUser);  // and no file was made for it
+  FaxPacket byBob = request(21);
+  byBob.setUserId(kBob);
+  EXPECT_EQ(call(byBob, kBob).status(), kStatusOk);  // the bound is per user
+
+  // A file taken in (or refused) ends its reservation and makes room for the next.
+  api_->service().release("J0000001.JOB");
+  EXPECT_EQ(call(request(21)).status(), kStatusOk);
+  EXPECT_EQ(call(request(21)).status(), kStatusLimit);
+}
+
 TEST_F(ServiceTest, ReservationNeverWritesThroughAPlantedLink) {
   std::filesystem::path jobs = dir_ / "sys" / "LUMAREX" / "OUT" / "API";
   std::filesystem::create_directories(jobs);
