@@ -339,5 +339,39 @@ TEST_F(LineConfigTest, LineMenuEditsTldIniAndSetsUpAnotherLine) {
   EXPECT_TRUE(fx_.sawText("*** NEUE LEITUNG ***"));
 }
 
+// The update asks whether the line drivers are replaced too.
+class DriverQuestionTest : public LineConfigTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DriverQuestionTest, YesRunsTheLineConfigurationAndNoSkipsIt) {
+  const bool replace = GetParam();
+  const std::string header = "Lumarex\r\nUpdate\r\n1 1\r\n0\r\n";
+  fx_.writeFile(fx_.driveA() / "INDEX.SL", header);
+  fx_.writeFile(fx_.driveA() / "INDEX.FL", header);
+  IndexTl("Modem Klasse 2@MODEM\r\n");
+  DriverDirectory("MODEM", "0");
+  const char* question = "dieser Installation ersetzt werden?";
+  fx_.when("SPRACHE/LANGUAGE", KRet);
+  fx_.whenType("INSTALLATIONSMENUE", "a");
+  fx_.when("Server mit Lumarex", KRet);
+  fx_.when(question, KESC);  // the abort question, No: asked again
+  fx_.whenType("wirklich abbrechen", "n");
+  fx_.whenType(question, replace ? "j" : "n");
+  if (replace) {
+    fx_.when("Modem Klasse 2", KRet);
+    // In an update a missing line directory is created only on Yes.
+    fx_.whenType("LUMAREX\\TLD\\LINE01", "j");
+    fx_.when("Modem Klasse 2 an LINE01", KF10);
+    fx_.when("Lumarex TLD Installation", KRet);
+  }
+  fx_.when("INSTALLATIONSMENUE", KRet);
+
+  EXPECT_EQ(fx_.run({"A:"}), 0);
+  EXPECT_TRUE(fx_.scriptDone()) << fx_.lastScreen();
+  EXPECT_EQ(fs::exists(fx_.sysPath("LUMAREX\\TLD\\LINE01\\TLD.NLM")), replace);
+  EXPECT_EQ(fs::exists(fx_.sysPath("SYSTEM\\TLD01.NCF")), replace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DriverQuestionTest, ::testing::Bool());
+
 }  // namespace
 }  // namespace lx::install::test
