@@ -331,16 +331,15 @@ void TEditorCore::dataTransfer() {
 }
 
 void TEditorCore::TypeText(std::string_view text) {
-  for (char c : text) {
-    uint32_t before = ChangeCount;
-    typeKey(c);
-    if (ChangeCount == before) break;
-  }
+  for (char c : text)
+    if (!typeKey(c)) break;
   FollowCursor();
 }
 
-void TEditorCore::typeKey(char c) {
-  if (TypeChar(c)) wrap();
+bool TEditorCore::typeKey(char c) {
+  if (!TypeChar(c)) return false;
+  wrap();
+  return true;
 }
 
 // Moves the last word of a line longer than the line width to the next line: in front

@@ -1,7 +1,7 @@
 // The text editor's logic on the multi-line text view core, without a screen: at most
 // 4000 lines, word wrap at the line width, the WordStar-style keys with the Ctrl+Q and
 // Ctrl+K prefixes, the automatic insertion of user name, date and time, the search, the
-// block record and the status line text. Used by the simple fax, the form masks and the
+// blocks, line drawing, the transfers and the status line text. Used by the simple fax, the form masks and the
 // installer's text file editor through TEditor (editor.h).
 #pragma once
 
@@ -97,7 +97,7 @@ class TEditorCore : public lx::TTextCore {
   bool prefixed(Byte scan);
   void quickCommand(Byte scan);
   void blockCommand(Byte scan);
-  void typeKey(char c);
+  bool typeKey(char c);
   void wrap();
   void splitLine();
   void insertEmptyLine();

@@ -279,6 +279,13 @@ TEST_F(EditorCoreTest, AutomaticInsertions) {
   wide.HandleKey(0x3920);
   wide.HandleKey(AltT);
   EXPECT_EQ(std::string(wide.Line(2)), "Sa 01.01.94 13:45");
+  // In overwrite mode the insertion writes over the text, also where it is the same.
+  wide.MoveTo(2, 1);
+  wide.HandleKey(KIns);
+  wide.SetLine(2, "Sa 01.01.00 00:00");
+  wide.HandleKey(AltD);
+  EXPECT_EQ(std::string(wide.Line(2)), "Sa 01.01.94 00:00");
+  EXPECT_EQ(wide.CurCol, 12);
   dos::machineDos().clock().freeze(std::nullopt);
   // An insertion wraps like typing.
   ed.Services.UserName = [] { return String("Anna Beispielname"); };
