@@ -51,6 +51,23 @@ std::string Pattern(size_t n, unsigned seed) {
   return s;
 }
 
+std::vector<std::string> Rows(const std::string& screen) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  for (size_t end; (end = screen.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(screen.substr(start, end - start));
+  return rows;
+}
+
+// The screen column (characters, not bytes) where `what` starts in a UTF-8 row.
+int Column(const std::string& row, const std::string& what) {
+  size_t at = row.find(what);
+  int column = 0;
+  for (size_t i = 0; i < at && i < row.size(); ++i)
+    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++column;
+  return column;
+}
+
 // Answers the boxes that show one of its markers: the handler gets the marker and the
 // whole screen and returns the key to press (0: none).
 class Responder {
@@ -363,8 +380,11 @@ TEST_F(CopyScreenTest, PassesRepeatTheIndexAndAZeroTotalFillsTheBar) {
   bool fullBar = false;
   bool label = false;
   for (const std::string& s : r.screens) {
-    if (s.find("FS1\\SYS:LUMAREX") != std::string::npos && s.find("A:\\LOG.TXT") != std::string::npos)
-      label = true;
+    // the label starts at column 18 minus half its length (10) of the window
+    for (const std::string& row : Rows(s))
+      if (row.find("A:\\LOG.TXT") != std::string::npos &&
+          Column(row, "A:\\LOG.TXT") - Column(row, "\u2502") == 13)
+        label = s.find("FS1\\SYS:LUMAREX") != std::string::npos;
     if (s.find("Die Dateien der Diskette") != std::string::npos &&
         s.find("\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588") !=
             std::string::npos)
