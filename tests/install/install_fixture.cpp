@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -220,11 +221,14 @@ InstallFixture::InstallFixture(const MachineSetup& setup) {
       });
   UseShell(shell);
 
-  if (setup.currentDirectory.empty() || setup.currentDrive > 2) dos.selectDrive(setup.currentDrive);
+  fs::path current = root_ / std::string(1, static_cast<char>('A' + setup.currentDrive));
+  if (setup.currentDrive > 2)
+    dos.mapDrive(setup.currentDrive, dos::DriveMapping::host(current.string()));
+  dos.selectDrive(setup.currentDrive);
   if (!setup.currentDirectory.empty()) {
-    fs::path host = root_ / std::string(1, static_cast<char>('A' + setup.currentDrive));
-    fs::create_directories(host / setup.currentDirectory);
-    dos.selectDrive(setup.currentDrive);
+    std::string hostDir = setup.currentDirectory;
+    std::replace(hostDir.begin(), hostDir.end(), '\\', '/');
+    fs::create_directories(current / hostDir);
     dos.changeDirectory("\\" + setup.currentDirectory);
   }
   if (setup.show) fs::copy_file(fs::path(LX_BIN_DIR) / "INSTALL.DMO", driveA() / "INSTALL.DMO");

@@ -35,8 +35,8 @@ struct MachineSetup {
   uint16_t country = 49;                        // DOS country code
   bool share = false;                           // SHARE counts as loaded
   std::string programPath = "A:\\INSTALL.EXE";  // the program's own DOS path
-  uint8_t currentDrive = 2;                     // 0 = A:, 2 = C:
-  std::string currentDirectory;                 // of the current drive, "" for its root
+  uint8_t currentDrive = 2;                     // 0 = A:, 2 = C:; above C: a temporary folder
+  std::string currentDirectory;                 // of the current drive ("LUMAREX\\DOS"), "" root
   bool loggedIn = true;                         // the station logs in to FS1
   bool secondServer = false;                    // FS2 is attached (and logged in) after FS1
   bool show = false;                            // INSTALL.DMO of the build on drive A:

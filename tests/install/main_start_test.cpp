@@ -45,17 +45,19 @@ TEST(InstallStart, WithoutLoginTheShellCheckEndsTheProgram) {
 TEST(InstallStart, CountryCodePreselectsTheLanguage) {
   struct Case {
     uint16_t country;
+    Word key;  // at the language menu
     Word stored;
-    Language chosen;  // by Enter on the preselected item
+    Language chosen;
   };
-  for (const Case& c : {Case{0, 1, Language::English}, Case{1, 1, Language::English},
-                        Case{41, 41, Language::German}, Case{49, 49, Language::German},
-                        Case{44, 44, Language::English}}) {
+  for (const Case& c :
+       {Case{0, KRet, 1, Language::English}, Case{1, KRet, 1, Language::English},
+        Case{41, KRet, 41, Language::German}, Case{49, KRet, 49, Language::German},
+        Case{44, KRet, 44, Language::English}, Case{49, KESC, 49, Language::English}}) {
     SCOPED_TRACE(c.country);
     MachineSetup setup;
     setup.country = c.country;
     InstallFixture fx(setup);
-    fx.when(kLanguageMenu, KRet);
+    fx.when(kLanguageMenu, c.key);
     fx.when(kServerList, KESC);
     fx.whenType(c.chosen == Language::German ? kAbortGerman : "really wish to abort",
                 c.chosen == Language::German ? "j" : "y");
@@ -126,6 +128,23 @@ TEST(InstallStart, DriveQuestionAnswerBTakesDriveB) {
   EXPECT_TRUE(fx.scriptDone()) << fx.lastTextScreen();
   EXPECT_EQ(std::string_view(State().sourceRoot), "B:");
   EXPECT_EQ(fx.readFile(fx.sysPath("LUMAREX\\CODE\\LUMAREX.DAT")), std::string(800, 'b'));
+}
+
+TEST(InstallStart, DistributionDirectoryStandsForDriveA) {
+  MachineSetup setup;
+  setup.programPath = "C:\\INSTALL.EXE";
+  setup.currentDrive = 6;  // G:
+  setup.currentDirectory = "LUMAREX\\DOS\\INSTALL";
+  InstallFixture fx(setup);
+  fx.writeFile(fx.driveA() / "CODE" / "LUMAREX.DAT", std::string(800, 'a'));
+  fx.when(kLanguageMenu, KRet);
+  ScriptToFirstDiskAccess(fx);
+  ScriptAbortAtDiskPrompt(fx);
+  EXPECT_EQ(fx.run(), 0);
+  EXPECT_TRUE(fx.scriptDone()) << fx.lastTextScreen();
+  EXPECT_FALSE(fx.sawText("Diskettenlaufwerk an"));
+  EXPECT_EQ(std::string_view(State().sourceRoot), "A:");
+  EXPECT_EQ(fx.readFile(fx.sysPath("LUMAREX\\CODE\\LUMAREX.DAT")), std::string(800, 'a'));
 }
 
 TEST(InstallStart, ParameterBUsesDriveBWithoutAsking) {
