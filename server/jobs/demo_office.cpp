@@ -3,6 +3,10 @@
 // cover page, broadcast list and attachments, a distribution rule, fast lines, and two
 // days of faxes run through the engine on a virtual clock: sent, redialled, failed,
 // refused, delivered to colleagues, received from outside, waiting and scheduled.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <ctime>
 #include <fstream>
@@ -34,6 +38,15 @@ std::string password() {
   std::string out;
   for (uint8_t b : bytes) out += kLetters[b % (sizeof kLetters - 1)];
   return out;
+}
+
+// Writes a file only its owner may read, never through a link planted in its place.
+bool writePrivate(const fs::path& file, std::string_view text) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0600) == 0 &&
+            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return ::close(fd) == 0 && ok;
 }
 
 void write(const fs::path& file, std::string_view text) {
@@ -77,12 +90,18 @@ std::string Demo::users() {
   server::Accounts accounts(*store_, *bindery_);
   const std::pair<const char*, uint16_t> kUsers[] = {
       {"ADLER", api::kRightDistribute}, {"BERG", 0}, {"CLAUSEN", 0}};
+  std::string secrets, names;
   for (auto [name, rights] : kUsers) {
     std::string secret = password(), error;
     if (!accounts.addUser(name, secret, rights, error, cost_)) return error;
     ids_[name] = accounts.user(name)->id;
-    report_ += std::string("demo user ") + name + ": password " + secret + "\n";
+    secrets += std::string(name) + " " + secret + "\n";
+    names += std::string(names.empty() ? "" : ", ") + name;
   }
+  fs::path file = dir_ / kDemoPasswordsFile;
+  if (!writePrivate(file, secrets)) return "cannot write " + file.string();
+  report_ += "demo users " + names + ": their passwords are in " + file.string() +
+             " (readable by its owner only)\n";
   server::Transaction tx(*store_);
   uint32_t group = bindery_->create(server::kTypeGroup, "VERKAUF", 0x00, 0x31);
   ids_["VERKAUF"] = group;

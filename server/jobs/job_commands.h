@@ -26,9 +26,13 @@ struct ReceiveRequest {
 std::string receiveFax(const std::filesystem::path& dataDir, const ReceiveRequest& request,
                        uint32_t& entry);
 
-// Fills the freshly made server in `dataDir` with users (their generated passwords are
-// appended to `report`), phone books, resources, rules, fast lines and faxes of every
-// kind and status. "" or an error.
+// The file in the data directory (mode 600) with the demo users' generated passwords,
+// one "NAME PASSWORD" line each.
+inline constexpr const char* kDemoPasswordsFile = "demo-passwords.txt";
+
+// Fills the freshly made server in `dataDir` with users (their generated passwords go to
+// kDemoPasswordsFile; `report` names the file, never a password), phone books, resources,
+// rules, fast lines and faxes of every kind and status. "" or an error.
 std::string fillDemo(const std::filesystem::path& dataDir, const netware::KdfCost& cost,
                      std::string& report);
 

@@ -96,8 +96,9 @@ constexpr const char* kInitHelp =
     "  --supervisor-password-file FILE  first line of FILE (mode 600) is the password\n"
     "  --demo-password-file FILE        the same for the demo user\n"
     "  --generate                       generate the passwords and print them once\n"
-    "  --demo                           fill it with a demo office: users (passwords\n"
-    "                                   printed once), phone books, faxes in all journals\n"
+    "  --demo                           fill it with a demo office: users (passwords in\n"
+    "                                   DIR/demo-passwords.txt, mode 600), phone books,\n"
+    "                                   faxes in all journals\n"
     "Without a password file or --generate the passwords are asked on the terminal.\n";
 
 }  // namespace

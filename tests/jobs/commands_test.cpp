@@ -2,8 +2,12 @@
 // PBM picture, and the demo office with entries of every kind and status.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <vector>
 
+#include "platform/netware/login_crypto.h"
+#include "server/core/accounts.h"
 #include "server/core/data_dir.h"
 #include "server/faxapi/journal_store.h"
 #include "server/faxapi/service_store.h"
@@ -77,8 +81,30 @@ TEST_F(CommandsTest, ReceiveInjectsAFaxFromAPicture) {
 
 TEST_F(CommandsTest, DemoOfficeHasEntriesOfEveryKindAndStatus) {
   std::string report;
-  ASSERT_EQ(fillDemo(data(), netware::KdfCost{1, 8192}, report), "");
-  EXPECT_NE(report.find("demo user ADLER: password "), std::string::npos);
+  netware::KdfCost cost{1, 8192};
+  ASSERT_EQ(fillDemo(data(), cost, report), "");
+  // The passwords are in a file only its owner reads, each the user's; the report names
+  // the file and holds none of them.
+  fs::path file = data() / kDemoPasswordsFile;
+  EXPECT_NE(report.find(file.string()), std::string::npos);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  {
+    auto store = server::Store::open(server::storePath(data()), false);
+    server::Bindery bindery(*store);
+    server::Accounts accounts(*store, bindery);
+    std::ifstream in(file);
+    std::string name, secret;
+    std::vector<std::string> names;
+    while (in >> name >> secret) {
+      names.push_back(name);
+      EXPECT_EQ(report.find(secret), std::string::npos) << name;
+      auto verifier = accounts.verifier(accounts.user(name)->id);
+      ASSERT_TRUE(verifier) << name;
+      EXPECT_EQ(netware::deriveLoginKeys(secret, verifier->salt, verifier->cost)->verify, verifier->key)
+          << name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ADLER", "BERG", "CLAUSEN"}));
+  }
   std::set<int> sendStatus;
   for (const auto& row : rows(api::kSendJournal)) sendStatus.insert(row.line.sendStatus());
   EXPECT_EQ(sendStatus, (std::set<int>{0, 1, 2}));

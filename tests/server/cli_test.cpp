@@ -22,6 +22,31 @@ TEST(LxserverCli, EveryCommandExplainsItself) {
   EXPECT_NE(out.find("unknown option --bogus"), std::string::npos);
   EXPECT_EQ(runLxserver({"run", "--address", "0.0.0.0"}, &out), 2);
   EXPECT_EQ(runLxserver({"run", "--port", "70000"}, &out), 2);
+  EXPECT_EQ(runLxserver({"run", "--receive-buffer", "12"}, &out), 2);
+}
+
+TEST_F(ServerTest, DemoPasswordsGoToAPrivateFileNotToTheOutput) {
+  std::filesystem::path dir = temp_ / "office";
+  std::string out;
+  ASSERT_EQ(runLxserver({"init", dir.string(), "--demo", "--supervisor-password-file",
+                         writeSecret("s2", "sup pass 2"), "--demo-password-file",
+                         writeSecret("d2", "demo pass 2")},
+                        &out),
+            0)
+      << out;
+  std::filesystem::path file = dir / "demo-passwords.txt";
+  EXPECT_NE(out.find("passwords are in " + file.string()), std::string::npos) << out;
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::ifstream in(file);
+  std::string name, secret;
+  int users = 0;
+  while (in >> name >> secret) {
+    ++users;
+    EXPECT_EQ(out.find(secret), std::string::npos) << name;
+  }
+  EXPECT_EQ(users, 3);
 }
 
 TEST_F(ServerTest, SecondServerOnTheSameDataRefusesToStart) {
