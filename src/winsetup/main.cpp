@@ -20,6 +20,17 @@
 
 LX_VERSION_STAMP(lx::stamp::kSetupStamp);
 
+namespace {
+
+bool needsNetwork(const lx::dos::WorkstationConfig& config) {
+  if (!config.servers.empty()) return true;
+  for (const lx::dos::WorkstationDrive& d : config.drives)
+    if (d.mapping.network()) return true;
+  return false;
+}
+
+}  // namespace
+
 int main() {
   using namespace lx;
   pc::machine().reset(std::make_unique<pc::RealClock>());
@@ -36,11 +47,14 @@ int main() {
     return error.empty() ? 0 : 1;
   }
   ws->loadInto(dos::machineDos(), "SETUP");
-  // NetWare drives of NET.CFG resolve once the shell is attached; without a server the
-  // setup still runs from local drives.
-  netware::Station* station = netware::processStation(&error);
-  if (station)
-    for (const std::string& warning : station->warnings()) std::fprintf(stderr, "lxsetup: %s\n", warning.c_str());
+  // NetWare drives of NET.CFG resolve once the shell is attached; a workstation with
+  // local drives only needs no server.
+  if (needsNetwork(ws->config())) {
+    netware::Station* station = netware::processStation(&error);
+    if (!station) std::fprintf(stderr, "lxsetup: %s\n", error.c_str());
+    else
+      for (const std::string& warning : station->warnings()) std::fprintf(stderr, "lxsetup: %s\n", warning.c_str());
+  }
   std::unique_ptr<term::TerminalPresentation> terminal = term::TerminalPresentation::start();
   if (!terminal) {
     std::fprintf(stderr, "lxsetup: needs a terminal (standard input and output)\n");

@@ -43,14 +43,6 @@ void fillGroups(Dialog& dlg, SetupEnd& end) {
   dlg.SetItemText(kIdGroup, kDefaultGroup);
 }
 
-void drawBar(const Dialog& dlg, int percent) {
-  if (percent <= 0) return;
-  CellRect bar = dlg.ItemRect(kIdBar);
-  int inner = bar.w - 2;
-  Painter p = dlg.ClientPainter();
-  p.fill({bar.x + 1, bar.y + 1, inner * percent / 100, bar.h - 2}, 0x11);
-}
-
 void finish(SetupState& state, Dialog& start) {
   CreateProgramGroup(state.groupName, state.destDirectory);
   start.SetFocusItem(kIdGroup);
@@ -70,7 +62,7 @@ void startInstallation(SetupState& state, Dialog& start, SetupEnd& end) {
   std::unique_ptr<Dialog> progress =
       Dialog::Create(ProgressDialog(), &start, [&state](Dialog& dlg, unsigned msg, unsigned id) {
         if (msg == WM_COMMAND && id == IDCANCEL) state.cancelled = true;
-        if (msg == WM_PAINT) drawBar(dlg, state.percent);
+        if (msg == WM_PAINT) PaintProgressBar(dlg, state.percent);
         return msg == WM_COMMAND || msg == WM_PAINT;
       });
   if (!progress) {

@@ -1,5 +1,6 @@
 #include "winsetup/setup_dialogs.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -37,6 +38,13 @@ void paintBitmap(const Painter& p, std::string_view) {
 }
 
 }  // namespace
+
+void PaintProgressBar(const Dialog& dlg, int percent) {
+  if (percent <= 0) return;
+  CellRect bar = dlg.ItemRect(kIdBar);
+  int inner = bar.w - 2;
+  dlg.ClientPainter().fill({bar.x + 1, bar.y + 1, inner * std::min(percent, 100) / 100, bar.h - 2}, 0x11);
+}
 
 void RegisterPanelClasses() {
   RegisterControlClass(kFrameClass, paintFrame);

@@ -1,7 +1,7 @@
 // The setup's three dialogs and the ids of their controls.
 #pragma once
 
-#include "platform/windows/dialog_template.h"
+#include "platform/windows/dialog.h"
 
 namespace lx::winsetup {
 
@@ -20,6 +20,10 @@ inline constexpr int kIdFileName = 103;
 const win::DialogTemplate& StartDialog();
 const win::DialogTemplate& ProgressDialog();
 const win::DialogTemplate& ClosingDialog();
+
+// Fills the bar rectangle of the progress dialog in blue from its left edge over
+// `percent` / 100 of its inner width.
+void PaintProgressBar(const win::Dialog& dlg, int percent);
 
 // Registers the panel classes "LXSPGWFrame" and "LXSPGWBMP" (the bitmap is drawn as a
 // text picture).

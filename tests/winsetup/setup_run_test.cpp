@@ -100,6 +100,39 @@ TEST_F(SetupRunTest, StartsWithTheDirectoriesAndTheGroupList) {
   EXPECT_FALSE(tree.exists(dest("LXWIN.EXE")));
 }
 
+TEST_F(SetupRunTest, TheProgressDialogShowsPercentFileAndBar) {
+  int percent = 66;
+  std::vector<unsigned> commands;
+  std::unique_ptr<win::Dialog> progress =
+      win::Dialog::Create(winsetup::ProgressDialog(), nullptr, [&](win::Dialog& d, unsigned msg, unsigned id) {
+        if (msg == win::WM_PAINT) winsetup::PaintProgressBar(d, percent);
+        if (msg == win::WM_COMMAND) commands.push_back(id);
+        return msg == win::WM_PAINT || msg == win::WM_COMMAND;
+      });
+  ASSERT_TRUE(progress);
+  progress->SetItemText(winsetup::kIdPercent, "66%");
+  progress->SetItemText(winsetup::kIdFileName, "LXVIEW.EXE");
+  progress->Update();
+  auto barCells = [&] {
+    int n = 0;
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 80; ++x) n += screen->cell(x, y).attr == 0x11;
+    return n;
+  };
+  EXPECT_EQ(barCells(), 25);  // 66 % of the 38 cells inside the bar's frame
+  std::string s = shot();
+  for (const char* t : {"Installation", " 66% ", " LXVIEW.EXE ", "< Abbrechen >"})
+    EXPECT_NE(s.find(t), std::string::npos) << t;
+  EXPECT_EQ(s.find("\xE2\x89\xA1"), std::string::npos);  // no system menu box: no Close entry
+  percent = 100;
+  progress->Update();
+  EXPECT_EQ(barCells(), 38);
+  pc::pressKey(pc::hostKeyFor(AltF4));  // ignored without a Close entry
+  pc::pressKey(pc::hostKeyFor(AltA));   // the Cancel button
+  win::PumpMessages();
+  EXPECT_EQ(commands, std::vector<unsigned>{2});
+}
+
 TEST_F(SetupRunTest, WinIniPresetsReplaceTheDirectories) {
   setWinIni("[LXINSTALL]\r\nDESTDIR=C:\\LXWIN\r\nSOURCEDIR=F:\\LUMAREX\\CLIENTS\\WINDOWS\\\r\n");
   tree.mkdir("c/LXWIN");
@@ -113,8 +146,13 @@ TEST_F(SetupRunTest, InstallsFilesWinIniAndTheGroup) {
   tree.write(dest("UNIDRV.DLL"), "old driver");
   tree.write(dest("NWCALLS.DLL"), "old calls");
   tree.write(dest("LXWIN.EXE"), "old front end");
-  std::string question, progress, closing;
-  at(25, [&] { question = shot(); });
+  std::string question, closing, percent, file;
+  at(25, [&] {
+    question = shot();
+    win::Dialog* progress = win::OpenDialogs()[1];
+    percent = progress->ItemText(winsetup::kIdPercent);
+    file = progress->ItemText(winsetup::kIdFileName);
+  });
   at(35, [&] { closing = shot(); });
   // Auto-load ticked, start, No to overwriting NWCALLS.DLL, OK in the closing dialog.
   EXPECT_EQ(run({AltA, KRet, AltN, KRet}), SetupEnd::Installed);
@@ -129,7 +167,9 @@ TEST_F(SetupRunTest, InstallsFilesWinIniAndTheGroup) {
   EXPECT_NE(question.find("Warnung"), std::string::npos);
   EXPECT_NE(question.find("Die Datei mit dem Namen C:\\WINDOWS\\NWCALLS.DLL"), std::string::npos);
   EXPECT_NE(question.find("Soll diese Datei überschrieben werden"), std::string::npos);
-  EXPECT_NE(question.find("Installation"), std::string::npos);  // the progress dialog below
+  // The progress dialog below: 4 files of 3 reads each of 18 blocks.
+  EXPECT_EQ(percent, "66%");
+  EXPECT_EQ(file, "LXVIEW.EXE");
   EXPECT_NE(closing.find("Installation abgeschlossen"), std::string::npos);
   EXPECT_NE(closing.find("ordnungsgemäß"), std::string::npos);
   EXPECT_EQ(state.percent, 100);  // 8192 bytes: three reads for two blocks, still 100
