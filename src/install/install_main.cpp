@@ -13,6 +13,7 @@
 #include "install/source_root.h"
 #include "packing/pc_show.h"
 #include "platform/dos/dos.h"
+#include "shared/numtext.h"
 #include "shared/strings.h"
 #include "toolkit/cursor.h"
 #include "toolkit/menu_box.h"
@@ -36,11 +37,6 @@ constexpr int kUnhandledError = 217;
 
 bool PrefersGerman(Word country) {
   return country == 37 || country == 41 || country == 43 || country == 49;
-}
-
-std::string TwoDigits(int n) {
-  std::string s = std::to_string(n);
-  return s.size() < 2 ? "0" + s : s;
 }
 
 void PlayStartShow() {
@@ -147,7 +143,7 @@ void ExitHandler(int code) {
     try {
       LogLine("HALT: Critical error occured.");
       ErrorSound();
-      InstallNotice(InstallText(1000, TwoDigits(code)));
+      InstallNotice(InstallText(1000, IntToStrZ(code, 2)));
     } catch (const InstallEnd&) {
       // the abort question or a failing log ended the report early
     }

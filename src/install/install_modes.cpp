@@ -9,6 +9,7 @@
 #include "install/install_ui.h"
 #include "install/line_setup.h"
 #include "install/server_tree.h"
+#include "shared/numtext.h"
 #include "shared/streams.h"
 
 namespace lx::install {
@@ -27,14 +28,9 @@ std::string ServerPath(std::string_view relative) {
   return std::string(std::string_view(State().serverRoot)) + std::string(relative);
 }
 
-std::string TwoDigits(unsigned n) {
-  std::string s = std::to_string(n % 100);
-  return s.size() < 2 ? "0" + s : s;
-}
-
 void LogServerVersion() {
   LogLine("\xFE Server' Version isv" + std::to_string(State().serverMajor) + "." +
-          TwoDigits(State().serverMinor));
+          IntToStrZ(State().serverMinor, 2).str());
 }
 
 // Asks `text` until it is answered with Yes or No (Esc asks the abort question).

@@ -6,6 +6,7 @@
 #include "install/install_net.h"
 #include "install/install_state.h"
 #include "install/install_ui.h"
+#include "shared/numtext.h"
 #include "shared/streams.h"
 #include "toolkit/commands.h"
 #include "toolkit/record_list.h"
@@ -19,11 +20,6 @@ constexpr std::string_view kServiceModule = "\\SYS:LUMAREX\\CODE\\LUMAREX.NLM";
 constexpr size_t kNameColumn = 30;
 constexpr int kRecordSize = 81;
 constexpr int kMaxRows = 8;
-
-std::string TwoDigits(unsigned n) {
-  std::string s = std::to_string(n % 100);
-  return s.size() < 2 ? "0" + s : s;
-}
 
 std::string EntryText(const ServerEntry& server) {
   std::string text(std::string_view(server.name));
@@ -58,7 +54,7 @@ void TakeServer(const ServerEntry& server) {
 }  // namespace
 
 std::string VersionText(Byte major, Byte minor, Word maxConnections) {
-  std::string text = "v" + std::to_string(major) + "." + TwoDigits(minor);
+  std::string text = "v" + std::to_string(major) + "." + IntToStrZ(minor, 2).str();
   if (major != 4) text += " (" + std::to_string(maxConnections) + " User)";
   return text;
 }
