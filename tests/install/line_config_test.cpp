@@ -208,6 +208,27 @@ TEST_F(LineConfigTest, EnglishAioDriverAppendsTheInterfaceAndDialsByTone) {
   EXPECT_TRUE(Logged("\xFE Changes to TLD.INI: PORT=1|IRQ=4"));
 }
 
+TEST_F(LineConfigTest, AioDriverWithoutTldIniSaysSoAndGoesOn) {
+  IndexTl("Serial Fax@SERFAX#\r\n");
+  DriverDirectory("SERFAX", "0");
+  fs::remove(fx_.driveA() / "SERFAX" / "TLD.INI");
+  fx_.writeFile(fx_.driveA() / "SERFAX" / "INDEX.DSK", "Treiber\r\nDisk 1\r\nTLD.NLM !\r\nTLD.CFG !\r\n");
+  fx_.writeFile(fx_.driveA() / "INDEX.AIO", "COM1@PORT=1|IRQ=4\r\n");
+  StartLineMode();
+  fx_.when("Transport Layer Driver", KRet);
+  fx_.when("Serial Fax an LINE01", KF10);
+  fx_.when("AIO-Dienste", KRet);
+  fx_.when("Serielle AIO-Verbindung", KRet);
+  fx_.when("Die TLD.INI kann nicht ergänzt werden.", KRet);
+  FinishLineMode();
+
+  EXPECT_EQ(fx_.run({"A:"}), 0);
+  EXPECT_TRUE(fx_.scriptDone()) << fx_.lastScreen();
+  EXPECT_FALSE(fs::exists(fx_.sysPath("LUMAREX\\TLD\\LINE01\\TLD.INI")));
+  EXPECT_TRUE(Logged("\xFE AIO device configured"));
+  EXPECT_FALSE(Logged("\xFE Changes to TLD.INI: PORT=1|IRQ=4"));
+}
+
 TEST_F(LineConfigTest, CasDriverReplacedByANonCasOneBesideOtherLinesWarns) {
   SetDataFormat(1);
   ExistingLine(1, "CAS Karte");
