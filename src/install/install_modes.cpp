@@ -8,8 +8,8 @@
 #include "install/install_state.h"
 #include "install/install_ui.h"
 #include "install/line_setup.h"
+#include "install/server_choice.h"
 #include "install/server_tree.h"
-#include "shared/numtext.h"
 #include "shared/streams.h"
 
 namespace lx::install {
@@ -29,8 +29,7 @@ std::string ServerPath(std::string_view relative) {
 }
 
 void LogServerVersion() {
-  LogLine("\xFE Server' Version isv" + std::to_string(State().serverMajor) + "." +
-          IntToStrZ(State().serverMinor, 2).str());
+  LogLine("\xFE Server' Version is" + VersionNumber(State().serverMajor, State().serverMinor));
 }
 
 // Asks `text` until it is answered with Yes or No (Esc asks the abort question).

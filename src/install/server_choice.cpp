@@ -53,8 +53,12 @@ void TakeServer(const ServerEntry& server) {
 
 }  // namespace
 
+std::string VersionNumber(Byte major, Byte minor) {
+  return "v" + std::to_string(major) + "." + IntToStrZ(minor, 2).str();
+}
+
 std::string VersionText(Byte major, Byte minor, Word maxConnections) {
-  std::string text = "v" + std::to_string(major) + "." + IntToStrZ(minor, 2).str();
+  std::string text = VersionNumber(major, minor);
   if (major != 4) text += " (" + std::to_string(maxConnections) + " User)";
   return text;
 }

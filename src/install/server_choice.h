@@ -8,6 +8,8 @@
 
 namespace lx::install {
 
+// "v3.11".
+std::string VersionNumber(Byte major, Byte minor);
 // "v3.11 (250 User)", or for NetWare 4 "v4.10".
 std::string VersionText(Byte major, Byte minor, Word maxConnections);
 
