@@ -113,6 +113,24 @@ TEST_F(WindowsTest, KeysWorkTheControls) {
   }
 }
 
+TEST_F(WindowsTest, LeftPressesWorkTheControls) {
+  // The sample lies at column 19, row 7; its client area starts one cell further in.
+  auto click = [&](int x, int y) {
+    screen->mouse(static_cast<int16_t>(x), static_cast<int16_t>(y), 1);
+    screen->mouse(static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+  };
+  click(41, 10);  // the combo box's arrow opens the list
+  click(25, 12);  // its second entry
+  click(46, 10);  // the check box
+  click(5, 5);    // outside the dialog: nothing
+  click(25, 14);  // Ok
+  SampleRun run = runSample(*screen, {});
+  EXPECT_EQ(run.result, IDOK);
+  EXPECT_EQ(run.text, "Zwei");
+  EXPECT_TRUE(run.checked);
+  EXPECT_EQ(run.commands, (std::vector<unsigned>{11, static_cast<unsigned>(IDOK)}));
+}
+
 TEST_F(WindowsTest, MessageBoxesAnswerWithTheirButtons) {
   screen->keys({AltN});
   EXPECT_EQ(MessageBox(nullptr, "Frage?", "Warnung", MB_YESNO | MB_ICONQUESTION), IDNO);

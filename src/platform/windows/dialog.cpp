@@ -78,6 +78,7 @@ Dialog::Dialog(const DialogTemplate& t, Dialog* owner, DialogProc proc)
 std::unique_ptr<Dialog> Dialog::Create(const DialogTemplate& t, Dialog* owner, DialogProc proc) {
   if (duColumns(t.cx) + 2 > kColumns || duRows(t.cy) + 2 > kRows || t.cx <= 0 || t.cy <= 0)
     return nullptr;
+  StartDialogMouse();
   std::unique_ptr<Dialog> dlg(new Dialog(t, owner, std::move(proc)));
   for (const ControlTemplate& ct : t.controls) {
     Control c;
@@ -295,6 +296,11 @@ void PumpMessages() {
   while (keyWaiting()) {
     uint16_t key = readKey();
     if (Dialog* d = activeDialog()) d->HandleKey(key);
+    RunPostedTasks();
+  }
+  for (int x = 0, y = 0; TakeMousePress(x, y);) {
+    // Only the active dialog takes presses; one elsewhere is lost, as on a modal dialog.
+    if (Dialog* d = activeDialog(); d && d->WindowRect().contains(x, y)) d->HandleClick(x, y);
     RunPostedTasks();
   }
   if (screenDirty()) RedrawScreen();

@@ -13,6 +13,7 @@
 //   Alt+F4            WM_CLOSE, which becomes IDCANCEL, unless the system menu has no Close
 //   combo box         typing edits the text; Up / Down take the previous / next list entry;
 //                     Alt+Down or F4 opens the list (Up, Down, Enter takes, Esc closes)
+//   mouse             a left press works buttons, check boxes and combo boxes (dialog_mouse.cpp)
 //
 // The dialog procedure receives WM_INITDIALOG, WM_COMMAND (wParam = control id) and
 // WM_PAINT (after the controls are drawn; draw with ClientPainter). Keys reach the
@@ -101,6 +102,8 @@ class Dialog {
 
   // One key as the dialog manager takes it (IsDialogMessage).
   void HandleKey(uint16_t key);
+  // A left mouse press at a screen cell.
+  void HandleClick(int screenX, int screenY);
 
  private:
   Dialog(const DialogTemplate& t, Dialog* owner, DialogProc proc);
@@ -126,8 +129,14 @@ class Dialog {
   int result_ = 0;
 };
 
-// Processes the posted messages and the keys that wait; returns without waiting.
+// Processes the posted messages, the keys and the mouse presses that wait; returns
+// without waiting.
 void PumpMessages();
+// Installs the dialogs' mouse event handler when the machine has a mouse (again after a
+// machine reset); the dialogs call it when they are created.
+void StartDialogMouse();
+// The next left press recorded by the handler, in screen cells.
+bool TakeMousePress(int& x, int& y);
 // Waits for input or the next timer tick, then processes messages.
 void WaitMessage();
 // Draws the desktop and every open dialog (back to front) and presents the screen.
