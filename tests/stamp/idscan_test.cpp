@@ -1,6 +1,7 @@
 // idscan as a program on a workstation of its own.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 
 #include "tests/packing/run_tool.h"
@@ -98,6 +99,32 @@ TEST(Idscan, MessagesAndHelp) {
     EXPECT_EQ(r.exitCode, 1) << args;
     EXPECT_EQ(r.out, help) << args;
   }
+}
+
+// A shell's wildcard hands host paths: each is listed under the name given, and the four
+// programs of the suite that carry a stamp show theirs.
+TEST(Idscan, HostPathsListTheStampsOfTheSuitesPrograms) {
+  Workstation ws;
+  const std::string bin = LX_BIN_DIR;
+  const ToolRun r = ws.shell("'" + bin + "/idscan' '" + bin + "'/* /v");
+  EXPECT_EQ(r.exitCode, 0);
+  const struct {
+    const char* program;
+    const char* version;
+  } stamps[] = {{"LXDOS", "3.01a LXDOS.EXE (0115)"},
+                {"LXINSTALL", "3.01a INSTALL.EXE (0101)"},
+                {"LXSETUP", "3.01a SETUP.EXE (0100)"},
+                {"IDSCAN", "1.00d IDSCAN.EXE (0102)"}};
+  for (const auto& s : stamps) {
+    const std::string path = bin + "/" + s.program;
+    std::string upperPath;
+    for (char c : path) upperPath += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NE(r.out.find(upperPath + " ["), std::string::npos) << s.program << "\n" << r.out;
+    EXPECT_NE(r.out.find("] Version: " + std::string(s.version) + "\r\n"), std::string::npos)
+        << s.program << "\n" << r.out;
+  }
+  const ToolRun missing = ws.run("idscan", "./NIX.EXE");
+  EXPECT_EQ(missing.out, kBanner + "\r\nUnable to open ./NIX.EXE\r\n");
 }
 
 }  // namespace
