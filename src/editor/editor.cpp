@@ -6,9 +6,11 @@
 #include "shared/cp437.h"
 #include "shared/format.h"
 #include "editor/editor_search_dialog.h"
+#include "editor/line_drawing.h"
 #include "toolkit/colours.h"
 #include "toolkit/cursor.h"
 #include "toolkit/file_select.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/menu_box.h"
 #include "toolkit/menu_item.h"
 #include "toolkit/message_box.h"
@@ -62,6 +64,18 @@ void TEditor::PlaceCursor() {
   TTextView::PlaceCursor();
   const TLineDrawing& d = Text().Drawing;
   if (d.On && HasState(vsFocused) && CurY < Text().Height) SetCursorKind(d.Double ? 3 : 2);
+}
+
+void TEditor::RepeatDrawing() {
+  TEditorCore& t = Text();
+  if (t.Drawing.Repeat == TDrawDir::None) return;
+  if (ShiftState() == 0) {
+    t.Drawing.Repeat = TDrawDir::None;
+  } else if (RepeatDrawStep(t)) {
+    SyncCursor();
+    Paint();
+    PlaceCursor();
+  }
 }
 
 void TEditor::Press(Word key) {

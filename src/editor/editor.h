@@ -30,6 +30,8 @@ class TEditor : public lx::TTextView {
   TEditorCore& Text() { return static_cast<TEditorCore&>(Core()); }
   const TEditorCore& Text() const { return static_cast<const TEditorCore&>(Core()); }
 
+  // While Shift is held after a drawing step, one more step (called once per clock tick).
+  void RepeatDrawing();
   // Handles `key` as if typed (the menu items use it) and redraws.
   void Press(Word key);
   // Inserts the text file `name` at the cursor; a stream error shows the load error box.

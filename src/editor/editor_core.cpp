@@ -72,6 +72,7 @@ TLoadResult TEditorCore::LoadFile(std::string_view name) {
 }
 
 bool TEditorCore::HandleKey(Word key) {
+  Drawing.Repeat = TDrawDir::None;
   if (Prefix != 0) return prefixed(scanOf(key));
   if ((Drawing.On && drawingKey(key)) || blockKey(key)) {
     FollowCursor();
@@ -150,15 +151,19 @@ bool TEditorCore::drawingKey(Word key) {
   switch (key) {
     case KUp:
       DrawStep(*this, TDrawDir::Up);
+      Drawing.Repeat = TDrawDir::Up;
       return true;
     case KDn:
       DrawStep(*this, TDrawDir::Down);
+      Drawing.Repeat = TDrawDir::Down;
       return true;
     case KRight:
       DrawStep(*this, TDrawDir::Right);
+      Drawing.Repeat = TDrawDir::Right;
       return true;
     case KLeft:
       DrawStep(*this, TDrawDir::Left);
+      Drawing.Repeat = TDrawDir::Left;
       return true;
     case KRet:
       FinishDrawing(*this);

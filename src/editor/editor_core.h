@@ -35,6 +35,8 @@ struct TLineDrawing {
   bool On = false;
   bool Double = false;
   TDrawDir Prev = TDrawDir::None;
+  // The step that repeats while Shift is held (RepeatDrawStep); None when none.
+  TDrawDir Repeat = TDrawDir::None;
 };
 
 // The rectangle of a block: lines FirstLine ... LastLine, columns FirstColumn up to (not

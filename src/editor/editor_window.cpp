@@ -11,6 +11,11 @@ TEditorWin::TEditorWin(int width, int height, int lineWidth)
   FocusChild(editor_);
 }
 
+void TEditorWin::IdleTick() {
+  TWin::IdleTick();
+  editor_->RepeatDrawing();
+}
+
 TMenuItem* TEditorWin::pressItem(std::string_view text, Word key, Word second,
                                  TMenuItem* next) {
   return NewProcItem(

@@ -16,6 +16,8 @@ class TEditorWin : public lx::TWin, public lx::TServiceItems {
   // is focused.
   TEditorWin(int width, int height, int lineWidth = kMaxLineWidth);
 
+  // Repeats a drawing step while Shift is held.
+  void IdleTick() override;
   // The editor's items, then the owner's.
   TMenuItem* ServiceItems() override;
   // The owner's items after the editor's (default: none).

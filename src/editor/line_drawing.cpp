@@ -55,6 +55,21 @@ char CharAtCursor(const TEditorCore& text) {
   return at < line.size() ? line[at] : ' ';
 }
 
+bool CanMove(const TEditorCore& text, TDrawDir d) {
+  switch (d) {
+    case TDrawDir::Up:
+      return text.CurLine > 1;
+    case TDrawDir::Down:
+      return text.CurLine < text.MaxLines;
+    case TDrawDir::Right:
+      return text.CurCol < kTextLineMax;
+    case TDrawDir::Left:
+      return text.CurCol > 1;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void ToggleLineDrawing(TEditorCore& text) {
@@ -86,6 +101,16 @@ void DrawStep(TEditorCore& text, TDrawDir d) {
       break;
   }
   text.MoveTo(line, column);
+}
+
+bool RepeatDrawStep(TEditorCore& text) {
+  TLineDrawing& d = text.Drawing;
+  if (!d.On || !CanMove(text, d.Repeat) || CharAtCursor(text) != ' ') {
+    d.Repeat = TDrawDir::None;
+    return false;
+  }
+  DrawStep(text, d.Repeat);
+  return true;
 }
 
 void FinishDrawing(TEditorCore& text) {

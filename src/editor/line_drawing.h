@@ -12,5 +12,8 @@ void ToggleLineDrawing(TEditorCore& text);
 void DrawStep(TEditorCore& text, TDrawDir d);
 // Enter: the arm back of the previous step alone, and the mode off.
 void FinishDrawing(TEditorCore& text);
+// Repeats the last drawing step while the cursor can move on and stands on a blank;
+// false (and no more repeating) when it cannot.
+bool RepeatDrawStep(TEditorCore& text);
 
 }  // namespace lx::editor

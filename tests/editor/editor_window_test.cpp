@@ -159,6 +159,25 @@ TEST_F(EditorWindowTest, BlockColourAndLineDrawingCursorShapes) {
   EXPECT_EQ(shots[2].shape, CursorShapeOf(3));  // double lines
 }
 
+TEST_F(EditorWindowTest, HeldShiftRepeatsTheDrawingStepUpToTheNextCharacter) {
+  TEditorWin w(40, 10);
+  TEditorCore& t = w.Editor().Text();
+  t.SetLine(1, "       X");
+  t.InsertLine(1, "");
+  screen->keys({KF6});
+  screen->key(KRight, sb1_ShiftLinks);  // Shift stays down until the next key
+  screen->pause(std::chrono::seconds(2));
+  screen->keys({KDn, KLeft});  // without Shift: one step each
+  screen->pause(std::chrono::seconds(2));
+  screen->keys({KESC});
+  w.RunModal();
+  // The run stopped on the "X", which the step down then turned into a corner.
+  EXPECT_EQ(std::string(t.Line(1)), std::string(7, '\xC4') + "\xBF");
+  EXPECT_EQ(std::string(t.Line(2)), std::string(7, ' ') + "\xD9");
+  EXPECT_EQ(t.CurLine, 2);
+  EXPECT_EQ(t.CurCol, 7);
+}
+
 TEST_F(EditorWindowTest, DataTransferMenuChoosesTheLayout) {
   dos::Dos& d = dos::machineDos();
   d.reset({});
