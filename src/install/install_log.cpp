@@ -1,5 +1,5 @@
 // The install log SETUP.INF in the service directory of the chosen server.
-#include "install/install_log.h"
+#include <string>
 
 #include "install/install_state.h"
 #include "install/install_ui.h"
@@ -7,10 +7,15 @@
 
 namespace lx::install {
 
+namespace {
+
+// The log's DOS path; "" before a server has been chosen.
 std::string LogPath() {
   if (State().serverRoot.empty()) return {};
   return std::string(std::string_view(State().serverRoot)) + "LUMAREX\\SETUP.INF";
 }
+
+}  // namespace
 
 void LogLine(std::string_view line) {
   std::string path = LogPath();

@@ -43,10 +43,6 @@ void UseShell(netware::Shell* shell) {
   gShell = shell;
 }
 
-netware::Shell* InstallShell() {
-  return gShell;
-}
-
 bool ShellLoggedIn() {
   if (!gShell) return false;
   std::vector<uint8_t> reply;

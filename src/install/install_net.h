@@ -17,7 +17,6 @@ namespace lx::install {
 
 // The workstation shell the installer talks to; nil: no shell is loaded.
 void UseShell(netware::Shell* shell);
-netware::Shell* InstallShell();
 
 // E3h service 46h: true when the shell answers with completion 0 and an object ID that
 // is neither 0 nor FFFFFFFFh.
