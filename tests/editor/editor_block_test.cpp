@@ -198,6 +198,12 @@ TEST_F(EditorBlockTest, DataTransferFileInTheSpreadsheetLayout) {
   layout = 0;
   keys({AltF4});
   EXPECT_EQ(typed.size(), 2u);
+  // A file that cannot be created: nothing to type, the leave still happens.
+  ed.Services.ProgramDir = "C:\\FEHLT\\";
+  layout = 1;
+  keys({AltF4});
+  ASSERT_EQ(typed.size(), 3u);
+  EXPECT_EQ(typed[2], "");
 }
 
 TEST_F(EditorBlockTest, ScreenImportOverwritesFromTheCursor) {
