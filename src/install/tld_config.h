@@ -30,21 +30,26 @@ struct TldConfig : ByteRecord<512> {
 
   Byte DialMode() const { return u8(kDialMode); }
   void SetDialMode(Byte v) { setU8(kDialMode, v); }
-  std::string Description() const { return zstr(kDescription, kDescriptionSize); }
+  std::string Description() const { return Text(kDescription, kDescriptionSize); }
   void SetDescription(std::string_view s) { SetText(kDescription, kDescriptionSize, s); }
-  std::string DriverName() const { return zstr(kDriverName, kDriverNameSize); }
+  std::string DriverName() const { return Text(kDriverName, kDriverNameSize); }
   // The first 20 characters of `name`, trailing blanks removed.
   void SetDriverName(std::string_view name);
-  std::string MachineId() const { return zstr(kMachineId, kMachineIdSize); }
+  std::string MachineId() const { return Text(kMachineId, kMachineIdSize); }
   void SetMachineId(std::string_view s) { SetText(kMachineId, kMachineIdSize, s); }
   Byte OperationMode() const { return u8(kOperationMode); }
   void SetOperationMode(Byte v) { setU8(kOperationMode, v); }
-  std::string LinePrefix() const { return zstr(kLinePrefix, kLinePrefixSize); }
+  std::string LinePrefix() const { return Text(kLinePrefix, kLinePrefixSize); }
   void SetLinePrefix(std::string_view s) { SetText(kLinePrefix, kLinePrefixSize, s); }
   Word ValidMark() const { return u16(kValidMark); }
   void SetValidMark(Word v) { setU16(kValidMark, v); }
 
  private:
+  // The text up to its terminator, at most fieldSize - 1 characters (a disk's field
+  // without a terminator is read as if its last byte were one).
+  std::string Text(size_t at, size_t fieldSize) const {
+    return zstr(at, fieldSize).substr(0, fieldSize - 1);
+  }
   // A zero-terminated text, cut to the field, the rest of the field zero.
   void SetText(size_t at, size_t fieldSize, std::string_view s);
 };

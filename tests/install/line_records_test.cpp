@@ -63,6 +63,14 @@ TEST(TldConfigTest, TextsAreCutToTheirFieldsWithTheTerminator) {
   EXPECT_EQ(config.bytes[33], 0);
   EXPECT_EQ(config.bytes[95], 0);
   EXPECT_EQ(config.bytes[107], 0);
+
+  // A disk's field that lacks its terminator reads as its text part only.
+  TldConfig disk;
+  disk.bytes.fill('Z');
+  EXPECT_EQ(disk.Description(), std::string(30, 'Z'));
+  EXPECT_EQ(disk.DriverName(), std::string(20, 'Z'));
+  EXPECT_EQ(disk.MachineId(), std::string(40, 'Z'));
+  EXPECT_EQ(disk.LinePrefix(), std::string(10, 'Z'));
 }
 
 TEST(LineNamesTest, NamesDirectoriesAndCommandFiles) {
