@@ -15,7 +15,6 @@ namespace lx::editor {
 
 namespace {
 
-constexpr int kWindowLines = 4000;
 constexpr int kImportWidth = 80;
 constexpr int kImportHeight = 25;
 
@@ -51,7 +50,7 @@ bool TEditorCore::ForEachLine(const std::function<bool(int, std::string_view)>& 
 }
 
 String TEditorCore::StatusText() const {
-  int freeShare = (100 * kWindowLines - LineCount() * 100) / kWindowLines;
+  int freeShare = (100 * kMaxLines - LineCount() * 100) / kMaxLines;
   return Format("%5d:%d %9< \xB3 %3d%% \xB3 %s \xB3",
                 {CurLine, CurCol, freeShare, InsertMode ? "EINF" : "\x9A" "BER"});
 }

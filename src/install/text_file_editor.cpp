@@ -5,7 +5,6 @@
 #include "editor/editor_file.h"
 #include "editor/editor_window.h"
 #include "install/install_state.h"
-#include "shared/cp437.h"
 #include "shared/format.h"
 #include "shared/streams.h"
 #include "shared/strings.h"
@@ -32,8 +31,20 @@ void ShowProblem(std::string_view german, std::string_view english, std::string_
   MessageBox(1, WarnTitle, Format(English() ? english : german, {path, code}));
 }
 
-// The file's lines with every tab as 8 blanks; a line that grows beyond 255 characters
-// goes on in the next line.
+std::string ExpandTabs(std::string_view line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t') {
+      out.append(kTabBlanks, ' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// The editor window on one text file: loads it, saves it with F2 and Alt+S and when it is
+// closed after a change.
 class TTextFileWin : public editor::TEditorWin {
  public:
   explicit TTextFileWin(std::string_view path) : TEditorWin(80, 25), path_(path) {
@@ -43,7 +54,9 @@ class TTextFileWin : public editor::TEditorWin {
     BindKey(AltS, kCmSaveText);
   }
 
-  // False (after a message) when the file cannot be read or has more lines than fit.
+  // Every tab becomes 8 blanks; a line that grows beyond 255 characters goes on in the
+  // next line. False (after a message) when the file cannot be read or has more lines
+  // than fit.
   bool LoadFile() {
     TLineReader in;
     in.MaxLineLen = kLoadLineLen;
@@ -58,14 +71,7 @@ class TTextFileWin : public editor::TEditorWin {
     int n = 0;
     bool fits = true;
     while (fits && in.ReadLine(line)) {
-      std::string expanded;
-      for (char c : std::string_view(line)) {
-        if (c == '\t') {
-          expanded.append(kTabBlanks, ' ');
-        } else {
-          expanded.push_back(c);
-        }
-      }
+      std::string expanded = ExpandTabs(line);
       do {
         std::string_view piece = std::string_view(expanded).substr(0, kTextLineMax);
         fits = n == 0 ? (text.SetLine(1, piece), true) : text.InsertLine(n, piece);

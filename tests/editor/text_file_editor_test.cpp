@@ -117,5 +117,21 @@ TEST_F(TextFileEditorTest, AFileThatCannotBeWrittenGivesAMessageAndKeepsTheText)
   EXPECT_EQ(tree.read("RO.INI"), "fest\r\n");
 }
 
+TEST_F(TextFileEditorTest, AFileLongerThanTheEditorIsNotOpened) {
+  std::string text;
+  for (int i = 0; i < 4001; ++i) text += "x\r\n";
+  tree.write("LANG.INI", text);
+  IdleHook = [this] {
+    if (captured.empty()) captured = screen->screenText();
+  };
+  screen->keys({KESC});  // closes the message; no editor window follows
+  EditTextFile("C:\\LANG.INI");
+  IdleHook = nullptr;
+  EXPECT_NE(captured.find("mehr als"), std::string::npos);
+  EXPECT_NE(captured.find("4000 Zeilen"), std::string::npos);
+  EXPECT_EQ(captured.find("TEXTEDITOR"), std::string::npos);
+  EXPECT_EQ(tree.read("LANG.INI"), text);
+}
+
 }  // namespace
 }  // namespace lx::install
