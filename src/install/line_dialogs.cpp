@@ -23,8 +23,8 @@ int ListWidth(std::string_view title, const std::vector<std::string>& entries) {
 
 }  // namespace
 
-int ChooseEntry(std::string_view title, const std::vector<std::string>& entries, int start) {
-  int chosen = std::clamp(start, 1, std::max<int>(1, static_cast<int>(entries.size())));
+int ChooseEntry(std::string_view title, const std::vector<std::string>& entries) {
+  int chosen = 1;
   int rows = std::clamp(static_cast<int>(entries.size()), 1, kMaxListRows);
   for (;;) {
     TRecordList list(ListWidth(title, entries), rows + 2, 0, kRecordSize, &chosen);

@@ -10,9 +10,9 @@
 
 namespace lx::install {
 
-// Shows `entries` in a list titled `title` with entry `start` current and returns the
-// chosen entry (1-based). Esc asks the abort question and shows the list again.
-int ChooseEntry(std::string_view title, const std::vector<std::string>& entries, int start = 1);
+// Shows `entries` in a list titled `title`, the first one current, and returns the chosen
+// entry (1-based). Esc asks the abort question and shows the list again.
+int ChooseEntry(std::string_view title, const std::vector<std::string>& entries);
 
 // A box titled with text `title` showing text `text`.
 void TitledBox(Word title, Word text);
