@@ -44,10 +44,6 @@ bool RegisterControlClass(std::string_view name, ControlPaint paint) {
   return classes().emplace(upperName(name), std::move(paint)).second;
 }
 
-void UnregisterControlClass(std::string_view name) {
-  classes().erase(upperName(name));
-}
-
 const ControlPaint* registeredPaint(std::string_view className) {
   auto it = classes().find(upperName(className));
   return it == classes().end() ? nullptr : &it->second;
@@ -187,23 +183,9 @@ void Dialog::ComboAddString(int id, std::string_view ansi) {
   }
 }
 
-void Dialog::ComboResetContent(int id) {
-  if (Control* c = find(id); c && c->kind == ControlKind::ComboBox) {
-    c->items.clear();
-    c->listSelection = -1;
-    c->listOpen = false;
-    Invalidate();
-  }
-}
-
 std::vector<std::string> Dialog::ComboItems(int id) const {
   const Control* c = find(id);
   return c ? c->items : std::vector<std::string>();
-}
-
-bool Dialog::ComboListOpen(int id) const {
-  const Control* c = find(id);
-  return c && c->listOpen;
 }
 
 void Dialog::Enable(bool enabled) {
@@ -211,21 +193,10 @@ void Dialog::Enable(bool enabled) {
   Invalidate();
 }
 
-void Dialog::EnableItem(int id, bool enabled) {
-  if (Control* c = find(id)) {
-    c->enabled = enabled;
-    Invalidate();
-  }
-}
-
 void Dialog::SetFocusItem(int id) {
   for (size_t i = 0; i < controls_.size(); ++i)
     if (controls_[i].tmpl.id == id && controls_[i].enabled) focus_ = static_cast<int>(i);
   Invalidate();
-}
-
-int Dialog::FocusItem() const {
-  return focus_ < 0 ? 0 : controls_[static_cast<size_t>(focus_)].tmpl.id;
 }
 
 void Dialog::Invalidate() {

@@ -38,7 +38,6 @@ using ControlPaint = std::function<void(const Painter& p, std::string_view text)
 
 // RegisterClass for a custom control class; false when the name is taken.
 bool RegisterControlClass(std::string_view name, ControlPaint paint);
-void UnregisterControlClass(std::string_view name);
 
 // Colours of the dialogs.
 inline constexpr uint8_t kDesktopAttr = 0x30;
@@ -68,7 +67,6 @@ class Dialog {
   bool Ended() const { return ended_; }
   int Result() const { return result_; }
 
-  const DialogTemplate& Template() const { return tmpl_; }
   // The window on the screen, and its client area (inside the frame, under the caption).
   CellRect WindowRect() const { return window_; }
   CellRect ClientRect() const;
@@ -82,19 +80,15 @@ class Dialog {
   // CheckDlgButton / IsDlgButtonChecked.
   void CheckButton(int id, bool checked);
   bool IsButtonChecked(int id) const;
-  // CB_ADDSTRING, CB_RESETCONTENT and the list as it stands.
+  // CB_ADDSTRING and the list as it stands.
   void ComboAddString(int id, std::string_view ansi);
-  void ComboResetContent(int id);
   std::vector<std::string> ComboItems(int id) const;
-  bool ComboListOpen(int id) const;
 
-  // EnableWindow for the dialog and for one control.
+  // EnableWindow.
   void Enable(bool enabled);
   bool Enabled() const { return enabled_; }
-  void EnableItem(int id, bool enabled);
-  // SetFocus on a control; the focused control's id.
+  // SetFocus on a control.
   void SetFocusItem(int id);
-  int FocusItem() const;
 
   // InvalidateRect: redrawn when messages are processed next; UpdateWindow: now.
   void Invalidate();

@@ -26,10 +26,6 @@ void RunPostedTasks() {
   }
 }
 
-size_t PostedTaskCount() {
-  return queue().size();
-}
-
 void ClearPostedTasks() {
   queue().clear();
 }

@@ -4,7 +4,6 @@
 // would, together with the keys that wait for the active window (dialog.h).
 #pragma once
 
-#include <cstddef>
 #include <functional>
 
 namespace lx::win {
@@ -12,7 +11,6 @@ namespace lx::win {
 void PostTask(std::function<void()> task);
 // Runs the posted tasks, including those they post, until the queue is empty.
 void RunPostedTasks();
-size_t PostedTaskCount();
 // Drops every task (a new run of the Windows machine in tests).
 void ClearPostedTasks();
 

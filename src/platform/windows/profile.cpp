@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/windows/ansi.h"
 #include "platform/windows/dos_file.h"
 #include "platform/windows/ini_text.h"
 #include "platform/windows/windows_system.h"
@@ -13,10 +14,11 @@ namespace lx::win {
 
 namespace {
 
+// The DOS path of a profile file the program names in ANSI.
 std::string profilePath(std::string_view file) {
-  std::string f(file);
+  std::string f = ansiToCp437(file);
   bool qualified = f.find('\\') != std::string::npos || f.find(':') != std::string::npos;
-  return qualified ? f : GetWindowsDirectory() + "\\" + f;
+  return qualified ? f : WindowsDosDirectory() + "\\" + f;
 }
 
 std::string readFile(const std::string& path) {

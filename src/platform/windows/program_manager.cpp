@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kIniFile = "PROGMAN.INI";
 
 std::string windowsPath(std::string_view name) {
-  return GetWindowsDirectory() + "\\" + std::string(name);
+  return WindowsDosDirectory() + "\\" + std::string(name);
 }
 
 std::string arg(const std::vector<std::string>& args, size_t i) {

@@ -57,8 +57,6 @@ class ProgramManager final : public DdeServer {
 
   const std::vector<ProgmanGroup>& groups() const { return groups_; }
   const ProgmanGroup* findGroup(std::string_view name) const;
-  // The group that AddItem and DeleteItem change (-1: none yet).
-  int activeGroup() const { return active_; }
 
  private:
   bool run(const ProgmanCommand& cmd);

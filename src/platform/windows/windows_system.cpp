@@ -14,10 +14,14 @@ dos::Dos& windowsDos() {
   return s.dos ? *s.dos : dos::machineDos();
 }
 
-std::string GetWindowsDirectory() {
+std::string WindowsDosDirectory() {
   std::string dir = windowsSystem().windowsDirectory;
   while (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
-  return cp437ToAnsi(dir);
+  return dir;
+}
+
+std::string GetWindowsDirectory() {
+  return cp437ToAnsi(WindowsDosDirectory());
 }
 
 std::string GetModuleFileName() {

@@ -20,6 +20,8 @@ WindowsSystem& windowsSystem();
 
 // GetWindowsDirectory: the directory (ANSI) without a trailing backslash.
 std::string GetWindowsDirectory();
+// The same as DOS names it (CP437), for the stand-ins' own files.
+std::string WindowsDosDirectory();
 // GetModuleFileName of the running program: its DOS path (ANSI).
 std::string GetModuleFileName();
 // The DOS services the stand-ins use.
