@@ -1,4 +1,5 @@
-// lxsetup in a real terminal: the start dialog appears, Alt+A ticks the automatic
+// lxsetup in a real terminal: the start dialog appears (a second lxsetup ends at once),
+// Alt+A ticks the automatic
 // loading, Enter installs, the closing dialog's OK ends the program with the terminal
 // restored, and the files and WIN.INI are on the workstation.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/shell_command.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -37,6 +39,10 @@ TEST(LxsetupInTmux, InstallsFromTheServerDrive) {
                  "echo tty-restored; sleep 60");
   ASSERT_TRUE(tmux.waitFor("Guten Tag!")) << tmux.screen();
   EXPECT_TRUE(tmux.shows("[ ] Frontend automatisch laden")) << tmux.screen();
+  // A second setup on the workstation ends at once.
+  EXPECT_EQ(lx::test::commandOutput("env LX_WORKSTATION=" + ws.string() + " " + LX_BIN_DIR +
+                                    "/lxsetup </dev/null 2>&1; echo rc=$?"),
+            "lxsetup: the setup is already running on this workstation\nrc=0\n");
   tmux.tmux("send-keys M-a");
   ASSERT_TRUE(tmux.waitFor("[X] Frontend automatisch laden")) << tmux.screen();
   tmux.tmux("send-keys Enter");
