@@ -28,7 +28,7 @@ bool InField(size_t i) {
 
 void CheckRecord(const uint8_t* data, size_t size) {
   TldConfig config;
-  config.copyFrom(data, size);
+  if (size > 0) config.copyFrom(data, size);
   const TldConfig read = config;
   check(config.Description().size() < TldConfig::kDescriptionSize);
   check(config.MachineId().size() < TldConfig::kMachineIdSize);
