@@ -14,6 +14,7 @@
 #include "platform/terminal/terminal_presentation.h"
 #include "platform/windows/instance_lock.h"
 #include "platform/windows/program_manager.h"
+#include "platform/windows/windows_system.h"
 #include "stamp/stamps.h"
 #include "winsetup/setup.h"
 #include "winsetup/setup_texts.h"
@@ -40,13 +41,22 @@ int main() {
     std::fprintf(stderr, "lxsetup: %s\n", error.c_str());
     return 1;
   }
-  auto instance = win::InstanceLock::acquire(ws->windowsDirectory(), std::string(winsetup::kApplicationName), &error);
+  dos::Dos& d = dos::machineDos();
+  ws->loadInto(d, "SETUP");
+  // Windows is installed on the workstation: its directory exists on drive C:.
+  std::string windowsDir = win::WindowsDosDirectory();
+  d.makeDirectory(windowsDir);
+  auto windowsHost = d.hostPath(windowsDir);
+  if (!windowsHost) {
+    std::fprintf(stderr, "lxsetup: the Windows directory %s cannot be reached\n", windowsDir.c_str());
+    return 1;
+  }
+  auto instance = win::InstanceLock::acquire(windowsHost.value, std::string(winsetup::kApplicationName), &error);
   if (!instance) {
     if (!error.empty()) std::fprintf(stderr, "lxsetup: %s\n", error.c_str());
     else std::fprintf(stderr, "lxsetup: the setup is already running on this workstation\n");
     return error.empty() ? 0 : 1;
   }
-  ws->loadInto(dos::machineDos(), "SETUP");
   // NetWare drives of NET.CFG resolve once the shell is attached; a workstation with
   // local drives only needs no server.
   if (needsNetwork(ws->config())) {
