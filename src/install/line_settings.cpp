@@ -6,6 +6,7 @@
 #include "install/line_steps.h"
 #include "install/tld_config.h"
 #include "install/tld_lines.h"
+#include "shared/numtext.h"
 #include "shared/strings.h"
 #include "toolkit/choice.h"
 #include "toolkit/form.h"
@@ -34,7 +35,7 @@ struct LineSettings {
 LineSettings Defaults() {
   LineSettings s;
   s.dialMode = State().language == Language::German ? kPulseDialling : kToneDialling;
-  s.machineId = "+" + std::to_string(State().countryCode);
+  s.machineId = "+" + IntToStr(State().countryCode).str();
   return s;
 }
 

@@ -1,5 +1,6 @@
 #include "install/tld_lines.h"
 
+#include "shared/numtext.h"
 #include "shared/strings.h"
 
 namespace lx::install {
@@ -9,7 +10,7 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 std::string TwoDigits(int n) {
-  return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+  return IntToStrZ(n, 2).str();
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ std::string CommandFileText(int line, std::string_view remark1, std::string_view
   std::string text;
   text.append(remark1).append(kCrLf);
   text.append(remark2).append(kCrLf);
-  text.append("LOAD SYS:" + LineDirectory(line) + "TLD " + std::to_string(line)).append(kCrLf);
+  text.append("LOAD SYS:" + LineDirectory(line) + "TLD " + IntToStr(line).str()).append(kCrLf);
   return text;
 }
 
