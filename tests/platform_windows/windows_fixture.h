@@ -34,6 +34,7 @@ class WindowsTest : public ::testing::Test {
   void TearDown() override {
     win::ClearPostedTasks();
     for (uint8_t d = 3; d < 26; ++d) dos::machineDos().unmapDrive(d);
+    dos::machineDos().setVolumeResolver(nullptr);
   }
   virtual std::string programPath() const { return "C:\\LUMAREX\\SETUP.EXE"; }
 

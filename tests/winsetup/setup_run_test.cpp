@@ -133,6 +133,22 @@ TEST_F(SetupRunTest, TheProgressDialogShowsPercentFileAndBar) {
   EXPECT_EQ(commands, std::vector<unsigned>{2});
 }
 
+class SetupFromNetWarePath : public SetupRunTest {
+ protected:
+  std::string programPath() const override { return "FS1\\SYS:LUMAREX\\SETUP.EXE"; }
+};
+
+TEST_F(SetupFromNetWarePath, CopiesThroughTheServersVolume) {
+  dos::machineDos().setVolumeResolver([&](std::string_view server, std::string_view volume) {
+    if (server == "FS1" && volume == "SYS") return dos::DosResult<std::string>(tree.path("srv"));
+    return dos::DosResult<std::string>::fail(dos::kErrPathNotFound);
+  });
+  EXPECT_EQ(run({KRet, KRet}), SetupEnd::Installed);
+  EXPECT_EQ(state.sourceDirectory, "FS1\\SYS:LUMAREX\\CLIENTS\\WINDOWS\\");
+  EXPECT_EQ(tree.read(dest("LXWIN.EXE")), tree.read(source("LXWIN.EXE")));
+  EXPECT_NE(winIni().find("Server=FS1\r\n"), std::string::npos);
+}
+
 TEST_F(SetupRunTest, WinIniPresetsReplaceTheDirectories) {
   setWinIni("[LXINSTALL]\r\nDESTDIR=C:\\LXWIN\r\nSOURCEDIR=F:\\LUMAREX\\CLIENTS\\WINDOWS\\\r\n");
   tree.mkdir("c/LXWIN");
