@@ -242,6 +242,38 @@ TEST_F(InstallFlow, NoToTheOverwriteQuestionEndsTheProgram) {
   EXPECT_EQ(LogIndex("\xFE Global overwrite permission given by user"), -1);
 }
 
+TEST(InstallTree, PathThatCannotBeCreatedAsksTheErrorQuestion) {
+  for (bool goOn : {true, false}) {
+    SCOPED_TRACE(goOn);
+    InstallFixture fx;
+    fs::remove(fx.sysPath("LUMAREX\\SAMPLE"));
+    fx.writeFile(fx.sysPath("LUMAREX\\SAMPLE"), "a file where the directory belongs");
+    fx.writeFile(fx.driveA() / "CODE" / "LUMAREX.DAT", std::string(kDataSize, 'd'));
+    fx.when(kLanguageMenu, KRet);
+    fx.when(kServerList, KRet);
+    fx.whenType(kOverwrite, "j");
+    fx.whenType(kBackup, "n");
+    fx.when("Pfad kann nicht angelegt werden!", KESC);  // Esc: abort question, No, again
+    fx.whenType(kAbort, "n");
+    fx.whenType("Pfad kann nicht angelegt werden!", goOn ? "j" : "n");
+    if (goOn) {
+      fx.when(kForm, KESC);
+      fx.when(kDiskPrompt, KESC);
+      fx.whenType(kAbort, "j");
+    }
+    EXPECT_EQ(fx.run({"A:"}), 0);
+    EXPECT_TRUE(fx.scriptDone()) << fx.lastTextScreen();
+    EXPECT_TRUE(fx.sawText("FS1\\SYS:\\LUMAREX\\SAMPLE")) << fx.lastTextScreen();
+    auto lines = fx.logLines();
+    auto has = [&lines](const std::string& l) {
+      return std::find(lines.begin(), lines.end(), l) != lines.end();
+    };
+    EXPECT_TRUE(has("WARNING: Path creation failed (FS1\\SYS:\\LUMAREX\\SAMPLE)"));
+    EXPECT_EQ(has("SERVER=FS1"), goOn);
+    EXPECT_EQ(fx.sawText(kForm), goOn);
+  }
+}
+
 TEST_F(InstallFlow, BackupCopiesTheSystemModulesThatExist) {
   Disks(false);
   fs::remove(fx_.driveA() / "INDEX.SL");
