@@ -1,5 +1,6 @@
 #include "live_server.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -22,17 +23,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Runs the build's lxserver with `args`, stdin from /dev/null, stdout and stderr appended
+// to `log`. The child ends with its parent.
 pid_t spawn(const std::vector<std::string>& args, const fs::path& log) {
+  std::vector<std::string> words{std::string(LX_BIN_DIR) + "/lxserver"};
+  words.insert(words.end(), args.begin(), args.end());
   pid_t pid = ::fork();
   if (pid == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server outlives a test that dies
     std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    FILE* out = std::fopen(log.c_str(), "a");
-    if (out) {
-      ::dup2(fileno(out), 1);
-      ::dup2(fileno(out), 2);
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (in >= 0) ::dup2(in, 0);
+    if (out >= 0) {
+      ::dup2(out, 1);
+      ::dup2(out, 2);
     }
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -48,6 +55,62 @@ std::string readFile(const fs::path& p) {
 }
 
 }  // namespace
+
+int runLxserver(const std::vector<std::string>& args, std::string* output) {
+  std::string name = (fs::temp_directory_path() / "lxserver-outXXXXXX").string();
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return -1;
+  ::close(fd);
+  int status = -1;
+  pid_t pid = spawn(args, name);
+  if (pid > 0) ::waitpid(pid, &status, 0);
+  if (output) *output = readFile(name);
+  ::unlink(name.c_str());
+  return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool LxserverProcess::start(const fs::path& data, const fs::path& log, uint16_t port) {
+  stop();
+  // Emptied here, before the child runs, so that no line of an earlier run is read as
+  // this one's.
+  std::ofstream(log, std::ios::trunc).close();
+  pid_ = spawn({"run", "--data", data.string(), "--address", "127.0.0.1", "--port",
+                std::to_string(port)},
+               log);
+  if (pid_ < 0) return false;
+  // The last line of a start; port 0 is resolved in it.
+  const std::regex serving("file server [^ ]+ at [0-9A-F]{8}:[0-9A-F]{8}([0-9A-F]{4}):0451");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::string text = readFile(log);
+    std::smatch m;
+    if (std::regex_search(text, m, serving)) {
+      port_ = static_cast<uint16_t>(std::stoul(m[1].str(), nullptr, 16));
+      return true;
+    }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  stop(SIGKILL);
+  return false;
+}
+
+int LxserverProcess::stop(int signal) {
+  if (pid_ <= 0) return -1;
+  ::kill(pid_, signal);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return status;
+}
+
+ipx::Address LxserverProcess::address(uint16_t socket) const {
+  return ipx::Address{{}, ipx::nodeFor(0x7F000001, port_), socket};
+}
 
 LiveServer::LiveServer(std::string faxName) : faxName_(std::move(faxName)) {
   std::string pattern = (fs::temp_directory_path() / "lx-live-XXXXXX").string();
@@ -65,18 +128,15 @@ void LiveServer::start() {
   fs::path pw = dir_ / "password";
   std::ofstream(pw) << kPassword << "\n";
   ::chmod(pw.c_str(), 0600);
-  std::string srv = (dir_ / "srv").string();
-  if (runTool({"init", srv, "--fax-name", faxName_, "--demo-user", kUser,
-               "--supervisor-password-file", pw.string(), "--demo-password-file", pw.string()}) !=
-          0 ||
-      runTool({"user", "rights", kUser, "6", "--data", srv}) != 0)
-    throw std::runtime_error("lxserver init failed: " + readFile(dir_ / "log"));
-  // Port 0: the server takes a free port itself and names it in its log, so parallel
-  // tests cannot race for one.
-  pid_ = spawn({std::string(LX_BIN_DIR) + "/lxserver", "run", "--data", srv, "--address",
-                "127.0.0.1", "--port", "0"},
-               dir_ / "log");
-  waitUntilServing();
+  std::string srv = dataDir().string();
+  std::string out;
+  if (runLxserver({"init", srv, "--fax-name", faxName_, "--demo-user", kUser,
+                   "--supervisor-password-file", pw.string(), "--demo-password-file", pw.string()},
+                  &out) != 0 ||
+      runLxserver({"user", "rights", kUser, "6", "--data", srv}, &out) != 0)
+    throw std::runtime_error("lxserver init failed: " + out);
+  if (!process_.start(srv, dir_ / "log"))
+    throw std::runtime_error("lxserver did not start: " + readFile(dir_ / "log"));
 }
 
 LiveServer::~LiveServer() {
@@ -85,42 +145,9 @@ LiveServer::~LiveServer() {
 }
 
 void LiveServer::stop() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
+  process_.stop();
   std::error_code ec;
   fs::remove_all(dir_, ec);
-}
-
-int LiveServer::runTool(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{std::string(LX_BIN_DIR) + "/lxserver"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  pid_t pid = spawn(argv, dir_ / "log");
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void LiveServer::waitUntilServing() {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  const std::regex serving("file server [^ ]+ at [0-9A-F]{8}:[0-9A-F]{8}([0-9A-F]{4}):0451");
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::string log = readFile(dir_ / "log");
-    std::smatch m;
-    if (log.find("fax API on socket") != std::string::npos && std::regex_search(log, m, serving)) {
-      port_ = static_cast<uint16_t>(std::stoul(m[1].str(), nullptr, 16));
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  throw std::runtime_error("lxserver did not start: " + readFile(dir_ / "log"));
-}
-
-ipx::Address LiveServer::address(uint16_t socket) const {
-  return ipx::Address{{}, ipx::nodeFor(0x7F000001, port_), socket};
 }
 
 Station::Station(const ipx::Address& fileServer, ipx::DriverClock clock) : fileServer_(fileServer) {

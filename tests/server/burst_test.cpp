@@ -29,7 +29,7 @@ TEST_F(ServerTest, ABurstFromManyStationsIsAnsweredCompletely) {
   ipx::Address faxApi = server_;
   faxApi.socket = kFaxApiSocket;
 
-  ASSERT_EQ(::kill(pid_, SIGSTOP), 0);
+  ASSERT_EQ(::kill(process_.pid(), SIGSTOP), 0);
   for (int i = 0; i < kStations; ++i) {
     // Request 80 (the caller's user id) as the front end sends it: a whole 576-byte packet.
     std::vector<uint8_t> packet(kFaxPacket, 0);
@@ -41,7 +41,7 @@ TEST_F(ServerTest, ABurstFromManyStationsIsAnsweredCompletely) {
     packet[ipx::kHeaderSize] = 80;
     ASSERT_TRUE(stations[i]->send(packet));
   }
-  ASSERT_EQ(::kill(pid_, SIGCONT), 0);
+  ASSERT_EQ(::kill(process_.pid(), SIGCONT), 0);
 
   // Replies may take their time, but every one is due within a few seconds in all.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -1,5 +1,6 @@
-// Starts a real lxserver (from the build's bin folder) on 127.0.0.1 with a fresh data
-// directory and a free port, and gives the test shells that talk to it over UDP.
+// Starts a real lxserver (from the build's bin folder, through the live server helpers of
+// the API tests) on 127.0.0.1 with a fresh data directory and a free port, and gives the
+// test shells that talk to it over UDP.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "platform/ipx/driver.h"
 #include "platform/netware/shell.h"
+#include "tests/api/live_server.h"
 
 namespace lx::testing {
 
@@ -20,8 +22,7 @@ struct Station {
   uint8_t id = 0;  // connection id of the test server
 };
 
-// Runs a command of the build's lxserver; returns its exit code and fills `output`.
-int runLxserver(const std::vector<std::string>& args, std::string* output = nullptr);
+using api::test::runLxserver;
 
 class ServerTest : public ::testing::Test {
  protected:
@@ -45,7 +46,7 @@ class ServerTest : public ::testing::Test {
   std::filesystem::path data_;
   std::filesystem::path log_;
   ipx::Address server_;  // shell socket 0451h
-  int pid_ = -1;
+  api::test::LxserverProcess process_;
 };
 
 // E3h and E1h calls with the length and size words.
