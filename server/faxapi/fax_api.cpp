@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "server/core/volume_path.h"
 #include "server/faxapi/call.h"
 #include "server/faxapi/schema.h"
 
@@ -183,7 +184,7 @@ void FaxApi::userRequest(Call& call) {
 }
 
 std::string FaxApi::volumePath(std::string_view relative) const {
-  return config_.serverName + "\\SYS:" + std::string(relative);
+  return server::volumeForm(config_.serverName, relative);
 }
 
 }  // namespace lx::faxapi

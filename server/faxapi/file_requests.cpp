@@ -11,6 +11,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "server/core/volume_path.h"
 #include "server/faxapi/call.h"
 #include "server/faxapi/fax_api.h"
 
@@ -21,18 +22,6 @@ constexpr std::string_view kJobDirectory = "LUMAREX\\OUT\\API\\";
 constexpr std::string_view kBroadcastDirectory = "LUMAREX\\RESOURCE\\DATA\\";
 constexpr std::string_view kCoverDirectory = "LUMAREX\\RESOURCE\\COVER\\";
 constexpr std::string_view kAttachmentDirectory = "LUMAREX\\RESOURCE\\APPEND\\";
-
-std::filesystem::path hostPath(const std::filesystem::path& volume, std::string_view relative) {
-  std::filesystem::path path = volume;
-  size_t start = 0;
-  while (start < relative.size()) {
-    size_t end = relative.find('\\', start);
-    if (end == std::string_view::npos) end = relative.size();
-    if (end > start) path /= std::string(relative.substr(start, end - start));
-    start = end + 1;
-  }
-  return path;
-}
 
 bool isDosName(const std::string& name) {
   size_t dot = name.find('.');
@@ -101,7 +90,7 @@ void FaxApi::fileRequest(Call& call) {
     case 21: {
       if (service_.reservationsOf(call.caller.userId) >= kMaxReservationsPerUser)
         return call.fail(kStatusLimit);
-      std::filesystem::path dir = hostPath(config_.sysVolume, kJobDirectory);
+      std::filesystem::path dir = server::volumeHostPath(config_.sysVolume, kJobDirectory);
       std::error_code ec;
       std::filesystem::create_directories(dir, ec);
       uint32_t number = 0;
@@ -118,13 +107,13 @@ void FaxApi::fileRequest(Call& call) {
       if (which != 11 && which != 12) return call.fail(kStatusBadRequest);
       std::string_view relative = which == 11 ? kBroadcastDirectory : kCoverDirectory;
       std::error_code ec;
-      std::filesystem::create_directories(hostPath(config_.sysVolume, relative), ec);
+      std::filesystem::create_directories(server::volumeHostPath(config_.sysVolume, relative), ec);
       api::ByteRecord<api::kPathBufferSize> path;
       path.setZstr(0, path.kSize, volumePath(relative));
       return call.setData(path);
     }
     case 55: {
-      auto names = dosFiles(hostPath(config_.sysVolume, kAttachmentDirectory));
+      auto names = dosFiles(server::volumeHostPath(config_.sysVolume, kAttachmentDirectory));
       std::string text;
       uint32_t next = rq.position();
       for (; next < names.size(); ++next) {

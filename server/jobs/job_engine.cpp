@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 
+#include "server/core/volume_path.h"
 #include "server/faxapi/journal_lines.h"
 #include "server/jobs/page_file.h"
 #include "server/jobs/resource_files.h"
@@ -115,19 +116,11 @@ fs::path JobEngine::spoolDir() const {
 }
 
 std::string JobEngine::volumeForm(const std::string& relative) const {
-  return config_.serverName + "\\SYS:" + relative;
+  return server::volumeForm(config_.serverName, relative);
 }
 
 fs::path JobEngine::hostPath(const std::string& relative) const {
-  fs::path path = config_.sysVolume;
-  size_t start = 0;
-  while (start < relative.size()) {
-    size_t end = relative.find('\\', start);
-    if (end == std::string::npos) end = relative.size();
-    if (end > start) path /= relative.substr(start, end - start);
-    start = end + 1;
-  }
-  return path;
+  return server::volumeHostPath(config_.sysVolume, relative);
 }
 
 std::optional<fs::path> JobEngine::hostFaxPath(const std::string& faxFile) const {
