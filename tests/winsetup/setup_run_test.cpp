@@ -150,12 +150,17 @@ TEST_F(SetupFromNetWarePath, CopiesThroughTheServersVolume) {
 }
 
 TEST_F(SetupRunTest, WinIniPresetsReplaceTheDirectories) {
-  setWinIni("[LXINSTALL]\r\nDESTDIR=C:\\LXWIN\r\nSOURCEDIR=F:\\LUMAREX\\CLIENTS\\WINDOWS\\\r\n");
+  setWinIni("[LXINSTALL]\r\nDESTDIR=c:\\lxwin\r\nSOURCEDIR=F:\\LUMAREX\\CLIENTS\\WINDOWS\\\r\n");
   tree.mkdir("c/LXWIN");
-  EXPECT_EQ(run({KRet, KRet}), SetupEnd::Installed);
-  EXPECT_EQ(state.destDirectory, "C:\\LXWIN\\");
+  tree.write("c/LXWIN/NWIPXSPX.DLL", "old");
+  std::string question;
+  at(15, [&] { question = shot(); });
+  EXPECT_EQ(run({KRet, AltJ, KRet}), SetupEnd::Installed);  // Yes to overwriting
+  EXPECT_EQ(state.destDirectory, "c:\\lxwin\\");
+  EXPECT_NE(question.find("C:\\LXWIN\\NWIPXSPX.DLL"), std::string::npos) << question;  // upper case
+  EXPECT_EQ(tree.read("c/LXWIN/NWIPXSPX.DLL"), tree.read(source("NWIPXSPX.DLL")));
   EXPECT_EQ(tree.read("c/LXWIN/LAPI.DLL"), tree.read(source("LAPI.DLL")));
-  EXPECT_EQ(progman->findGroup("Zelko Lumarex")->items[0].command, "C:\\LXWIN\\LXWIN.EXE");
+  EXPECT_EQ(progman->findGroup("Zelko Lumarex")->items[0].command, "c:\\lxwin\\LXWIN.EXE");
 }
 
 TEST_F(SetupRunTest, InstallsFilesWinIniAndTheGroup) {
