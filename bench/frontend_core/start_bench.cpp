@@ -1,7 +1,9 @@
 // lxdos as a whole process: each iteration starts it in a tmux pane against a real
 // lxserver on loopback and stops the clock when the main menu is on the terminal.
-// Counters: the process's resident memory at the main menu (kB) and its CPU time during
-// two seconds of waiting in the menu (ms).
+// Arguments: show 1 lets the start screen show (LXDOS.DMO) play its frames, show 0 ends it
+// with a key at its first frame; ems_xms 1 gives the workstation 1 MB of EMS and 2 MB of
+// XMS (the overlays then go to EMS or XMS). Counters: the process's resident memory at
+// the main menu (kB) and its CPU time during two seconds of waiting in the menu (us).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -25,8 +26,11 @@ namespace fs = std::filesystem;
 
 constexpr auto shell = lx::test::commandOutput;
 
+// A tmux server of its own for each iteration, so that one iteration's ending server
+// cannot meet the next one's start.
 struct Pane {
-  std::string socket = "lx-lxdos-bench-" + std::to_string(getpid());
+  static inline int runs = 0;
+  std::string socket = "lx-lxdos-bench-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
   std::string tmux(const std::string& args) const {
     return shell("env -u TMUX tmux -L " + socket + " " + args + " 2>&1");
   }
@@ -50,61 +54,71 @@ int childOf(int pid) {
   return child;
 }
 
-long cpuTicks(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  if (s.rfind(')') == std::string::npos) return 0;
-  std::istringstream rest(s.substr(s.rfind(')') + 2));
-  std::string f;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> f; ++i) {
-    if (i == 14) utime = std::stol(f);
-    if (i == 15) stime = std::stol(f);
-  }
-  return utime + stime;
+// The CPU time the process has run, in nanoseconds (the first field of its schedstat).
+long long cpuNs(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ns = 0;
+  in >> ns;
+  return ns;
 }
 
 void BM_StartToMainMenu(benchmark::State& state) {
+  bool show = state.range(0) != 0;
   lx::api::test::LiveServer server;
   fs::path ws = server.dataDir().parent_path() / "ws";
   fs::create_directories(ws);
   std::ofstream(ws / "NET.CFG") << "SERVER = FS1 127.0.0.1:" << server.port()
                                 << "\nLOGIN NAME = DEMO\nDRIVE L: = " << LX_BIN_DIR
-                                << "\nPROGRAM LXDOS = L:\\LXDOS\n";
+                                << "\nPROGRAM LXDOS = L:\\LXDOS\n"
+                                << (state.range(1) ? "EMS MEMORY = 1024\nXMS MEMORY = 2048\n" : "");
   std::ofstream(ws / "PASSWORD") << lx::api::test::kPassword << "\n";
   ::chmod((ws / "PASSWORD").c_str(), 0600);
   std::ofstream(ws / "tmux.conf") << "set -g status off\nset -sg escape-time 0\n";
-  Pane pane;
-  long rssKb = 0, idleCpuMs = 0;
+  long rssKb = 0;
+  long long idleCpuUs = 0;
   for (auto _ : state) {
-    pane.tmux("-f " + (ws / "tmux.conf").string() + " new-session -d -x 80 -y 25 " +
-              "'env LANG=C.UTF-8 TERM=tmux-256color LX_WORKSTATION=" + ws.string() + " " +
-              LX_BIN_DIR + "/lxdos; sleep 60'");
+    Pane pane;
+    std::string started =
+        pane.tmux("-f " + (ws / "tmux.conf").string() + " new-session -d -x 80 -y 25 " +
+                  "'env LANG=C.UTF-8 TERM=tmux-256color LX_WORKSTATION=" + ws.string() + " " +
+                  LX_BIN_DIR + "/lxdos; sleep 60'");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (!show) {
+      while (!pane.shows("╔") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      pane.tmux("send-keys Space");
+    }
     while (!pane.shows("Kommunikation") && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     state.PauseTiming();
     if (!pane.shows("Kommunikation")) {
-      state.SkipWithError(("no main menu: " + pane.tmux("capture-pane -p")).c_str());
+      state.SkipWithError(("no main menu: " + started + pane.tmux("capture-pane -p")).c_str());
+      pane.tmux("kill-server");
       break;
     }
     int shellPid = std::stoi("0" + pane.tmux("list-panes -F '#{pane_pid}'"));
     int pid = childOf(shellPid);
     rssKb = statusField(pid, "VmRSS:");
-    long before = cpuTicks(pid);
+    long long before = cpuNs(pid);
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    idleCpuMs = (cpuTicks(pid) - before) * 1000 / sysconf(_SC_CLK_TCK);
+    idleCpuUs = (cpuNs(pid) - before) / 1000;
     pane.tmux("send-keys Escape");
     while (pid > 0 && ::kill(pid, 0) == 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     pane.tmux("kill-server");
     state.ResumeTiming();
   }
-  pane.tmux("kill-server");
   state.counters["rss_kB"] = static_cast<double>(rssKb);
-  state.counters["idle_cpu_ms_per_2s"] = static_cast<double>(idleCpuMs);
+  state.counters["idle_cpu_us_per_2s"] = static_cast<double>(idleCpuUs);
 }
-BENCHMARK(BM_StartToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StartToMainMenu)
+    ->ArgNames({"show", "ems_xms"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace
 
