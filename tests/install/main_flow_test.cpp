@@ -280,6 +280,8 @@ TEST_F(InstallFlow, BackupCopiesTheSystemModulesThatExist) {
   fx_.writeFile(fx_.sysPath("SYSTEM\\CLIB.NLM"), "clib");
   fx_.writeFile(fx_.sysPath("SYSTEM\\AIOCOM.NCF"), "ncf");
   ScriptToForm("j");
+  fx_.when("Sicherheitskopien", KESC);  // a notice's Esc: abort question, No, the notice again
+  fx_.whenType(kAbort, "n");
   fx_.when("Sicherheitskopien", KRet);
   fx_.when(kForm, KESC);
   ScriptAbortAtDiskPrompt();
