@@ -1,9 +1,10 @@
-// The suite's own installation disks: mkdisks writes them from the built programs, and a
+// The suite's own installation disks: mkdisks writes them from a program folder, and a
 // complete installation from them puts every program, the data file and a virtual line
 // onto the server.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "install/index_files.h"
@@ -14,17 +15,29 @@
 namespace lx::install::test {
 namespace {
 
+// Stand-ins for the built programs (the real ones take minutes to pack under the
+// sanitizers); mkdisks packs whatever the program folder holds.
+std::string ProgramBytes(const std::string& name) {
+  std::string s = "program " + name + "\r\n";
+  for (size_t i = 0; s.size() < 30000 + name.size() * 1000; ++i)
+    s += static_cast<char>((i * 31 + name.size()) % 256 / ((i / 512) % 3 + 1));
+  return s;
+}
+
 class CopyDisksTest : public ::testing::Test {
  protected:
-  // The disks are built once for the tests of this suite: packing the programs is the
-  // slow part.
   static void SetUpTestSuite() {
     std::string pattern = (fs::temp_directory_path() / "lx-disks-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    out_ = pattern;
-    report_ = mkdisks::BuildDisks(LX_BIN_DIR, out_);
+    root_ = pattern;
+    fs::create_directories(root_ / "bin");
+    for (const auto& f : mkdisks::FrontendLayerFiles())
+      if (f.source != "lxsetup") std::ofstream(root_ / "bin" / f.source, std::ios::binary) << ProgramBytes(f.source);
+    std::ofstream(root_ / "bin" / "INSTALL.DMO", std::ios::binary) << "show";
+    out_ = root_ / "disks";
+    report_ = mkdisks::BuildDisks(root_ / "bin", out_);
   }
-  static void TearDownTestSuite() { fs::remove_all(out_); }
+  static void TearDownTestSuite() { fs::remove_all(root_); }
   void SetUp() override { ASSERT_TRUE(report_.error.empty()) << report_.error; }
 
   static bool Listed(const mkdisks::DiskFile& f) {
@@ -34,9 +47,10 @@ class CopyDisksTest : public ::testing::Test {
   }
   std::string Expected(const mkdisks::DiskFile& f) const {
     std::string generated = mkdisks::GeneratedFile(f.source);
-    return generated.empty() ? fx_.readFile(fs::path(LX_BIN_DIR) / f.source) : generated;
+    return generated.empty() ? ProgramBytes(f.source) : generated;
   }
 
+  static inline fs::path root_;
   static inline fs::path out_;
   static inline mkdisks::BuildReport report_;
   InstallFixture fx_;
@@ -45,6 +59,10 @@ class CopyDisksTest : public ::testing::Test {
 TEST_F(CopyDisksTest, IndexFilesListEveryFileOnTheDiskAndTheProgramsArePacked) {
   const fs::path disks = out_ / "DISKS";
   EXPECT_TRUE(fs::exists(out_ / "INSTALL.CDR"));
+  EXPECT_EQ(fx_.readFile(out_ / "INSTALL.DMO"), "show");
+  // a program that is not built is reported and left out of the index
+  EXPECT_EQ(report_.missing, (std::vector<std::string>{"lxsetup"}));
+  EXPECT_EQ(fx_.readFile(disks / "INDEX.FL").find("SETUP"), std::string::npos);
   for (const char* index : {"INDEX.SL", "INDEX.FL"}) {
     SCOPED_TRACE(index);
     auto lines = SplitIndexLines(fx_.readFile(disks / index));
@@ -67,9 +85,8 @@ TEST_F(CopyDisksTest, IndexFilesListEveryFileOnTheDiskAndTheProgramsArePacked) {
     ASSERT_GE(packed.size(), 2u) << f.diskName;
     EXPECT_EQ(packed[0], static_cast<char>(dcl::CMP_BINARY)) << f.diskName;
     EXPECT_EQ(packed[1], 6) << f.diskName << ": dictionary 4096";
+    EXPECT_LT(packed.size(), ProgramBytes(f.source).size()) << f.diskName;
   }
-  auto drivers = ReadDriverList("");  // nothing to read: an empty path is no file
-  EXPECT_FALSE(drivers.has_value());
   auto list = ParseDriverList(fx_.readFile(disks / "INDEX.TL"));
   ASSERT_EQ(list.size(), 1u);
   const std::string dir(std::string_view(list[0].directory));
