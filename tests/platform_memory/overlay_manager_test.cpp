@@ -102,6 +102,9 @@ TEST_F(Overlays, ImageMovesIntoEmsOrXms) {
     ASSERT_EQ(manager_.load(n), 0);
     EXPECT_EQ(manager_.bufferedBytes(n), overlay(n)) << n;
   }
+  machineEms().release(manager_.emsHandle());  // someone else frees the image's pages
+  manager_.clearBuffer();
+  EXPECT_EQ(manager_.load(0), 31);
   manager_.stop();
   EXPECT_EQ(machineEms().freePages(), 2);
 

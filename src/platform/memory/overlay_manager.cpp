@@ -11,6 +11,7 @@ namespace lx::memory {
 namespace {
 
 constexpr uint16_t kDosInvalidFunction = 1;
+constexpr uint16_t kDosGeneralFailure = 31;  // the image's EMS or XMS memory is gone
 
 uint32_t CeilDiv(uint32_t a, uint32_t b) {
   return (a + b - 1) / b;
@@ -114,12 +115,13 @@ uint16_t OverlayManager::readOwn(uint16_t n) {
   switch (store_) {
     case OverlayStore::Ems:
       // The image starts at page 0; a read never crosses the handle's pages.
-      machineEms().read(emsHandle_, static_cast<uint16_t>(offset / kEmsPageSize),
-                        static_cast<uint16_t>(offset % kEmsPageSize), bytes);
+      if (machineEms().read(emsHandle_, static_cast<uint16_t>(offset / kEmsPageSize),
+                            static_cast<uint16_t>(offset % kEmsPageSize), bytes) != kEmsOk)
+        return kDosGeneralFailure;
       break;
     case OverlayStore::Xms: {
       std::vector<uint8_t> even(bytes.size() + bytes.size() % 2);
-      machineXms().read(xmsHandle_, offset, even);
+      if (machineXms().read(xmsHandle_, offset, even) != kXmsOk) return kDosGeneralFailure;
       std::copy_n(even.begin(), bytes.size(), bytes.begin());
       break;
     }

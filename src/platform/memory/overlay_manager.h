@@ -71,7 +71,8 @@ class OverlayManager {
   void setReadFunction(ReadFunction read) { read_ = std::move(read); }
 
   // Makes overlay `n` (below overlayCount()) present: 0 when it is in the buffer or the
-  // read function loaded it, else the read function's error (1 for a bad number).
+  // read function loaded it, else the read function's error (1 for a bad number, 31
+  // when the image's EMS or XMS memory was taken away).
   uint16_t load(uint16_t n);
   // The bytes of a loaded overlay (empty when it is not in the buffer).
   std::vector<uint8_t> bufferedBytes(uint16_t n) const;
