@@ -4,8 +4,7 @@
 
 namespace lx::install {
 
-CopyDecision DecideCopy(Byte copyMode, bool targetExists, bool updateMode,
-                        bool globalOverwrite) {
+CopyDecision DecideCopy(Byte copyMode, bool targetExists, bool updateMode, bool globalOverwrite) {
   switch (copyMode) {
     case kModeAlways:
     case kModeAppend:
@@ -16,8 +15,7 @@ CopyDecision DecideCopy(Byte copyMode, bool targetExists, bool updateMode,
       if (!targetExists || globalOverwrite) return CopyDecision::Copy;
       return updateMode ? CopyDecision::Skip : CopyDecision::AskReplace;
     case kModeReplaceOld:
-      return targetExists && !globalOverwrite ? CopyDecision::MoveOldAndCopy
-                                              : CopyDecision::Skip;
+      return targetExists && !globalOverwrite ? CopyDecision::MoveOldAndCopy : CopyDecision::Skip;
     case kModeVersion:
       return targetExists ? CopyDecision::AskVersion : CopyDecision::Copy;
     default:

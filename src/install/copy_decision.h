@@ -7,14 +7,13 @@
 namespace lx::install {
 
 enum class CopyDecision {
-  Skip,           // not copied
-  Copy,           // copied (a plain copy of mode '+' appends)
-  AskReplace,     // question 1005: Yes copies, No skips
-  MoveOldAndCopy, // the existing target moves to the extension OLD, then the copy
-  AskVersion,     // the existing target's stamp is shown with question 1007
+  Skip,            // not copied
+  Copy,            // copied (a plain copy of mode '+' appends)
+  AskReplace,      // question 1005: Yes copies, No skips
+  MoveOldAndCopy,  // the existing target moves to the extension OLD, then the copy
+  AskVersion,      // the existing target's stamp is shown with question 1007
 };
 
-CopyDecision DecideCopy(Byte copyMode, bool targetExists, bool updateMode,
-                        bool globalOverwrite);
+CopyDecision DecideCopy(Byte copyMode, bool targetExists, bool updateMode, bool globalOverwrite);
 
 }  // namespace lx::install

@@ -39,8 +39,7 @@ DriverFileNames DriverFileNamesOf(std::string_view sourceName, std::string_view 
   }
   // "\DIR\FILE": the target is what follows the second backslash.
   size_t second = sourceName.find('\\', 1);
-  std::string_view file =
-      sourceName.substr(second == std::string_view::npos ? 1 : second + 1);
+  std::string_view file = sourceName.substr(second == std::string_view::npos ? 1 : second + 1);
   names.target = file.substr(0, std::min(file.size(), kDriverTargetLength));
   names.source = sourceName;
   if (sourceName.find("[L]") != std::string_view::npos) {

@@ -224,8 +224,8 @@ void CopyDriverFiles(std::string_view driverDirectory, std::string_view lineDire
   CloseProgress();
 }
 
-void PlainCopy(std::string_view source, std::string_view target, Byte copyMode,
-               Byte attributes, bool skipMissing, bool showProgress) {
+void PlainCopy(std::string_view source, std::string_view target, Byte copyMode, Byte attributes,
+               bool skipMissing, bool showProgress) {
   const bool skip = skipMissing || copyMode == kModeSkipMissing;
   const bool progress = showProgress && copyMode != kModeNoProgress;
   const std::string targetPath = serverPath(target);

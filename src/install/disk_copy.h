@@ -24,8 +24,8 @@ void CopyDriverFiles(std::string_view driverDirectory, std::string_view lineDire
 // Copies source (a full source path) to target (a path below the server root) with the
 // copy mode value and DOS attributes; a missing source is skipped without a message when
 // skipMissing is set, and showProgress decides whether the progress window is redrawn.
-void PlainCopy(std::string_view source, std::string_view target, Byte copyMode,
-               Byte attributes, bool skipMissing, bool showProgress);
+void PlainCopy(std::string_view source, std::string_view target, Byte copyMode, Byte attributes,
+               bool skipMissing, bool showProgress);
 
 // The progress window of the copy runs, drawn from the state's bytes done, bytes in total
 // and file in work; opening an open window keeps it, redrawing a closed one does nothing.

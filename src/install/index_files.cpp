@@ -64,14 +64,22 @@ std::vector<Entry> parseList(std::string_view text, Parse parse) {
 
 std::optional<Byte> CopyModeOf(char c) {
   switch (c) {
-    case '!': return kModeAlways;
-    case '+': return kModeAppend;
-    case '?': return kModeAsk;
-    case '&': return kModeOverwrite;
-    case 'R': return kModeReplaceOld;
-    case 'N': return kModeNew;
-    case 'O': return kModeVersion;
-    default: return std::nullopt;
+    case '!':
+      return kModeAlways;
+    case '+':
+      return kModeAppend;
+    case '?':
+      return kModeAsk;
+    case '&':
+      return kModeOverwrite;
+    case 'R':
+      return kModeReplaceOld;
+    case 'N':
+      return kModeNew;
+    case 'O':
+      return kModeVersion;
+    default:
+      return std::nullopt;
   }
 }
 

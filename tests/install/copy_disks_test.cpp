@@ -32,7 +32,8 @@ class CopyDisksTest : public ::testing::Test {
     root_ = pattern;
     fs::create_directories(root_ / "bin");
     for (const auto& f : mkdisks::FrontendLayerFiles())
-      if (f.source != "lxsetup") std::ofstream(root_ / "bin" / f.source, std::ios::binary) << ProgramBytes(f.source);
+      if (f.source != "lxsetup")
+        std::ofstream(root_ / "bin" / f.source, std::ios::binary) << ProgramBytes(f.source);
     std::ofstream(root_ / "bin" / "INSTALL.DMO", std::ios::binary) << "show";
     out_ = root_ / "disks";
     report_ = mkdisks::BuildDisks(root_ / "bin", out_);
@@ -123,8 +124,9 @@ TEST_F(CopyDisksTest, CompleteInstallationFromTheDisksSetsUpTheServer) {
             mkdisks::VirtualLineConfig());
   EXPECT_EQ(fx_.readFile(fx_.sysPath("LUMAREX\\TLD\\LINE01\\TLD.INI")),
             mkdisks::GeneratedFile("TLD.INI"));
-  EXPECT_NE(fx_.readFile(fx_.sysPath("SYSTEM\\TLD01.NCF")).find("LOAD SYS:LUMAREX\\TLD\\LINE01\\TLD 1"),
-            std::string::npos);
+  EXPECT_NE(
+      fx_.readFile(fx_.sysPath("SYSTEM\\TLD01.NCF")).find("LOAD SYS:LUMAREX\\TLD\\LINE01\\TLD 1"),
+      std::string::npos);
   EXPECT_FALSE(fx_.sawText("Fehler beim"));
   EXPECT_FALSE(fx_.sawText("Das Entpacken"));
 }

@@ -74,7 +74,9 @@ TEST(CopyIndexTest, HeaderGivesDiskPassesAndTotal) {
 
 TEST(CopyIndexTest, LinesEndAtCrLfAndCtrlZAndAreCutTo255) {
   std::string text = "one\r\ntwo\n\r\nthree\rfour\r\n" + std::string(300, 'x') + "\r\nlast";
-  auto lines = SplitIndexLines(text + "\x1A" "after");
+  auto lines = SplitIndexLines(text +
+                               "\x1A"
+                               "after");
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], "one");
   EXPECT_EQ(lines[1], "two");
@@ -122,10 +124,10 @@ TEST(CopyIndexTest, DecisionOfEveryCopyMode) {
   using D = CopyDecision;
   struct Row {
     Byte mode;
-    D absent;          // target missing (any flags)
-    D update;          // target present, update mode
-    D global;          // target present, global overwrite permission
-    D otherwise;       // target present, neither flag
+    D absent;     // target missing (any flags)
+    D update;     // target present, update mode
+    D global;     // target present, global overwrite permission
+    D otherwise;  // target present, neither flag
   };
   const Row rows[] = {
       {kModeNone, D::Skip, D::Skip, D::Skip, D::Skip},
@@ -140,7 +142,8 @@ TEST(CopyIndexTest, DecisionOfEveryCopyMode) {
   for (const Row& r : rows) {
     SCOPED_TRACE(int{r.mode});
     for (bool update : {false, true})
-      for (bool global : {false, true}) EXPECT_EQ(DecideCopy(r.mode, false, update, global), r.absent);
+      for (bool global : {false, true})
+        EXPECT_EQ(DecideCopy(r.mode, false, update, global), r.absent);
     EXPECT_EQ(DecideCopy(r.mode, true, true, false), r.update);
     EXPECT_EQ(DecideCopy(r.mode, true, false, true), r.global);
     EXPECT_EQ(DecideCopy(r.mode, true, false, false), r.otherwise);
@@ -179,7 +182,8 @@ TEST(CopyIndexTest, DriverFileNames) {
 }
 
 TEST(CopyIndexTest, OldNameReplacesTheExtension) {
-  EXPECT_EQ(OldNameOf("FS1\\SYS:LUMAREX\\CODE\\LUMAREX.NLM"), "FS1\\SYS:LUMAREX\\CODE\\LUMAREX.OLD");
+  EXPECT_EQ(OldNameOf("FS1\\SYS:LUMAREX\\CODE\\LUMAREX.NLM"),
+            "FS1\\SYS:LUMAREX\\CODE\\LUMAREX.OLD");
   EXPECT_EQ(OldNameOf("FS1\\SYS:LUMAREX\\README"), "FS1\\SYS:LUMAREX\\README.OLD");
   EXPECT_EQ(OldNameOf("FS1\\SYS:A.B\\X.TX"), "FS1\\SYS:A.B\\X.OLD");
 }

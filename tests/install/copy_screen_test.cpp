@@ -175,8 +175,8 @@ class CopyScreenTest : public ::testing::Test {
   }
   void IndexSl(const std::string& entries, const std::string& kilobytes = "10",
                const std::string& passes = "1") {
-    Disk("INDEX.SL", "Lumarex\r\nService Layer\r\n1 " + passes + "\r\n" + kilobytes + "\r\n" +
-                         entries);
+    Disk("INDEX.SL",
+         "Lumarex\r\nService Layer\r\n1 " + passes + "\r\n" + kilobytes + "\r\n" + entries);
   }
   void RunIndex(Responder& r) {
     EXPECT_TRUE(Run(r, [] { ProcessIndex("\\INDEX.SL", "INSTALLATION (Service Layer)"); }));
@@ -452,8 +452,8 @@ TEST_F(DiskPromptTest, PromptRepeatsUntilTheDiskIsThereWithTheShareHintFromTheSe
     return KRet;
   });
   EXPECT_TRUE(Run(r, [] { DiskPrompt("A:\\INDEX.SL", "INSTALLATION (Service Layer)"); }));
-  EXPECT_EQ(r.answered, (std::vector<std::string>{kInsertDisk, kInsertDisk, kShare, kInsertDisk,
-                                                   kShare}));
+  EXPECT_EQ(r.answered,
+            (std::vector<std::string>{kInsertDisk, kInsertDisk, kShare, kInsertDisk, kShare}));
   EXPECT_NE(firstPrompt.find("\u00BBINSTALLATION (Service Layer)\u00AB"), std::string::npos)
       << firstPrompt;
 }

@@ -131,7 +131,8 @@ TEST_F(UnpackTest, TargetThatCannotBeMadeIsReported) {
 }
 
 TEST(UnpackWorkNameTest, WorkFileBesideTheTarget) {
-  EXPECT_EQ(UnpackWorkName("FS1\\SYS:LUMAREX\\CODE\\LUMAREX.NLM"), "FS1\\SYS:LUMAREX\\CODE\\LUMAREX.$$$");
+  EXPECT_EQ(UnpackWorkName("FS1\\SYS:LUMAREX\\CODE\\LUMAREX.NLM"),
+            "FS1\\SYS:LUMAREX\\CODE\\LUMAREX.$$$");
   EXPECT_EQ(UnpackWorkName("C:\\A.B\\README"), "C:\\A.B\\README.$$$");
   EXPECT_EQ(UnpackWorkName("C:\\X.$$$"), "C:\\X.$$~");
 }

@@ -69,7 +69,9 @@ std::vector<DiskFile> FrontendLayerFiles() {
 std::string IndexText(std::string_view title, int disk, std::uint64_t totalBytes,
                       const std::vector<DiskFile>& files) {
   std::ostringstream s;
-  s << "Lumarex 3.01a\r\n" << title << "\r\n" << disk << " 1\r\n"
+  s << "Lumarex 3.01a\r\n"
+    << title << "\r\n"
+    << disk << " 1\r\n"
     << (totalBytes + 1023) / 1024 << "\r\n";
   for (const DiskFile& f : files)
     s << "\\" << f.diskName << "  " << f.target << "  " << f.mode << f.options << "\r\n";
@@ -96,11 +98,11 @@ std::string Pack(std::string_view bytes) {
 
 std::string VirtualLineConfig() {
   std::string cfg(kTldConfigSize, '\0');
-  cfg[0] = 1;                          // tone dialling
-  put(cfg, 2, "Virtual line");         // description
+  cfg[0] = 1;                            // tone dialling
+  put(cfg, 2, "Virtual line");           // description
   put(cfg, 33, "Lumarex virtual line");  // driver name (20 characters)
-  cfg[95] = 3;                         // send and receive
-  cfg[107] = 1;                        // record version, 16-bit little-endian
+  cfg[95] = 3;                           // send and receive
+  cfg[107] = 1;                          // record version, 16-bit little-endian
   return cfg;
 }
 
@@ -140,8 +142,7 @@ BuildReport BuildDisks(const fs::path& binDir, const fs::path& outDir) {
     if (!writeHostFile(below(root, dosPath), bytes))
       report.error = "cannot write " + below(root, dosPath).string();
     else
-      report.written.push_back(
-          fs::relative(below(root, dosPath), outDir).generic_string());
+      report.written.push_back(fs::relative(below(root, dosPath), outDir).generic_string());
   };
   auto layer = [&](std::string_view indexName, std::string_view title, int disk,
                    std::vector<DiskFile> files) {
