@@ -124,6 +124,7 @@ const std::string kReplace = "Es existiert bereits eine Datei";
 const std::string kVersion = "Diese Datei der NetWare soll";
 const std::string kReadError = "Fehler beim Lesen einer Datei";
 const std::string kUnpackError = "Das Entpacken einer Datei ist";
+const std::string kCreateError = "Fehler beim Anlegen einer Datei";
 const std::string kAbort = "wirklich abbrechen";
 
 class CopyScreenTest : public ::testing::Test {
@@ -331,17 +332,20 @@ TEST_F(CopyScreenTest, MissingAndDamagedSourcesAskTheErrorQuestions) {
   IndexSl(
       "\\MISSING.EX_ LUMAREX\\KEEP.DAT !\r\n"
       "\\BAD.EX_ LUMAREX\\BAD.EXE !\r\n"
+      "\\GOOD.DAT LUMAREX\\NODIR\\GOOD.DAT !\r\n"
       "\\GOOD.DAT LUMAREX\\GOOD.DAT !\r\n");
   std::vector<std::string> screens;
-  Responder r(fx_, {kReadError, kUnpackError}, [&](const std::string&, const std::string& s) {
-    screens.push_back(s);
-    return kJa;
-  });
+  Responder r(fx_, {kReadError, kUnpackError, kCreateError},
+              [&](const std::string&, const std::string& s) {
+                screens.push_back(s);
+                return kJa;
+              });
   RunIndex(r);
-  EXPECT_EQ(r.answered, (std::vector<std::string>{kReadError, kUnpackError}));
-  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(r.answered, (std::vector<std::string>{kReadError, kUnpackError, kCreateError}));
+  ASSERT_EQ(screens.size(), 3u);
   EXPECT_NE(screens[0].find("A:\\MISSING.EX_ (2)"), std::string::npos) << screens[0];
   EXPECT_NE(screens[1].find("\\BAD.EX_ [Error 2]"), std::string::npos) << screens[1];
+  EXPECT_NE(screens[2].find("A:\\GOOD.DAT"), std::string::npos) << screens[2];
   EXPECT_EQ(ServerFile("LUMAREX\\KEEP.DAT"), "stays");
   EXPECT_FALSE(ServerHas("LUMAREX\\BAD.EXE"));
   EXPECT_EQ(ServerFile("LUMAREX\\GOOD.DAT"), "good");
