@@ -88,7 +88,7 @@ struct TempDir {
 // A login challenge whose cost would make the derivation slow is left out: the shell
 // accepts up to 256 MiB, which is right for a server but too slow for fuzzing.
 bool cheapChallenge(const std::vector<uint8_t>& reply) {
-  if (reply.size() != 1 + netware::kSaltSize + 8 + netware::kNonceSize) return true;
+  if (reply.size() != 1 + netware::kChallengeSize) return true;
   uint32_t ops = ipx::readBe32(&reply[1 + netware::kSaltSize]);
   uint32_t mem = ipx::readBe32(&reply[1 + netware::kSaltSize + 4]);
   return ops <= 1 && mem <= (1u << 16);
