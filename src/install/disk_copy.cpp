@@ -188,8 +188,8 @@ void ProcessIndex(std::string_view indexName, std::string_view diskLabel) {
   s.bytesDone = 1;
   s.bytesTotal = kIndexStartTotal;
   ProgressRun run;
-  Word pass = 1;
-  Word passes = 0;
+  int pass = 1;  // wider than the header's count, so a count of 65535 still ends
+  int passes = 0;
   do {
     passes = indexPass(indexPath, diskLabel);
     ++pass;
