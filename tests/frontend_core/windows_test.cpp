@@ -3,9 +3,14 @@
 // start screen.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
+#include "frontend/api/packet.h"
 #include "frontend/core/broadcast.h"
+#include "frontend/core/console.h"
 #include "frontend/core/exit_handling.h"
 #include "frontend/core/main_menu.h"
 #include "frontend/core/program.h"
@@ -14,6 +19,7 @@
 #include "platform/pc/bios_data.h"
 #include "platform/pc/machine.h"
 #include "shared/allgtyps.h"
+#include "tests/api/fake_server.h"
 #include "tests/frontend_core/fixture.h"
 #include "toolkit/colours.h"
 #include "toolkit/commands.h"
@@ -185,6 +191,63 @@ TEST_F(Windows, GlobalKeysRunEachCommandOnceAndAltSIsTheSendJournal) {
   EXPECT_EQ(journals, 1);
   pc::machine().bios.set8(pc::bda::kShiftFlags1, 0);
   for (Word c : {501, 502, 505}) SetCommandFunction(c, nullptr);
+}
+
+// The console against a scripted server: each block's reply lands at block x 480, the
+// cursor follows only the replies of blocks 0 to 2, a key is sent with pressed = 1 and
+// repeated with 0, and the server's end bit ends the console and brings the screen back.
+TEST_F(Windows, ConsoleCopiesBlocksAndMovesTheCursorForTheFirstThree) {
+  api::test::FakeServer server;
+  api::test::ClientRig rig(server);
+  ASSERT_TRUE(rig.connect(0x5000));
+  struct Seen {
+    uint16_t block, key;
+    int column, row;
+    uint8_t cell;  // the first character of the block before it
+  };
+  std::vector<Seen> seen;
+  int lastBlock = -1;
+  server.setAnswer([&](const api::FaxPacket& rq) -> std::optional<api::FaxPacket> {
+    api::FaxPacket reply = api::test::replyTo(rq, 0, 0);
+    if (rq.function() == 87) {
+      reply.setLength(2);
+      reply.payload()[0] = kConsoleRight;
+      return reply;
+    }
+    uint16_t block = static_cast<uint16_t>(rq.position());
+    auto screen = pc::machine().textScreen();
+    seen.push_back({block, rq.key(), pc::machine().cursorColumn(), pc::machine().cursorRow(),
+                    lastBlock < 0 ? uint8_t{0} : screen[size_t(lastBlock) * 480]});
+    lastBlock = block;
+    reply.setLength(480);
+    std::memset(reply.payload(), 'A' + seen.size() % 26, 480);
+    bool end = seen.size() == 20;
+    reply.setU8(api::field::kPosition, static_cast<uint8_t>((end ? 1 : 0) | 4));
+    reply.setU8(api::field::kPosition + 1, static_cast<uint8_t>(seen.size()));  // column
+    reply.setU8(api::field::kPosition + 2, static_cast<uint8_t>(block));        // line
+    return reply;
+  });
+  pc.screen().key('x');
+  std::string before = pc.screen().screenText();
+  ServerConsole();
+  ASSERT_EQ(seen.size(), 20u);
+  for (size_t i = 1; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].block, i < 9 ? i : 2 + (i - 9) % 7);
+    EXPECT_EQ(seen[i].cell, 'A' + i % 26);  // the reply before landed in its block
+    // The cursor stands where the last reply of blocks 0 to 2 put it.
+    size_t mover = i - 1;
+    while (seen[mover].block > 2) --mover;
+    EXPECT_EQ(seen[i].column, static_cast<int>(mover + 1));
+    EXPECT_EQ(seen[i].row, seen[mover].block);
+  }
+  // Before the key 0, with it pressed = 1, after it its byte again with pressed = 0.
+  size_t k = 0;
+  while (k < seen.size() && seen[k].key == 0) ++k;
+  ASSERT_LT(k + 1, seen.size());
+  EXPECT_EQ(seen[k].key, 0x100 + 'x');
+  for (size_t i = k + 1; i < seen.size(); ++i) EXPECT_EQ(seen[i].key, 'x') << i;
+  EXPECT_EQ(pc.screen().screenText(), before);
 }
 
 TEST_F(Windows, TemporaryLeaveIsRefusedWhenNotResident) {
