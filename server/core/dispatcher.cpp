@@ -63,8 +63,8 @@ void Dispatcher::handle(const ipx::Datagram& datagram, Clock::time_point now) {
   auto served = sockets_.find(socket);
   if (served == sockets_.end()) return;  // not a socket of this server: dropped
   CacheKey key{datagram.header.source.bytes(), socket};
-  std::vector<uint8_t> request = requestKey(datagram);
   bool caching = served->second.options.retransmitWindow.count() > 0;
+  std::vector<uint8_t> request = caching ? requestKey(datagram) : std::vector<uint8_t>{};
   if (caching) {
     auto hit = cache_.find(key);
     if (hit != cache_.end() && hit->second.expires > now && hit->second.request == request) {
