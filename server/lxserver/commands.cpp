@@ -325,6 +325,10 @@ int cmdStatus(const std::vector<std::string>& words) {
                 readSetting(*o->store, "server_name").value_or("?").c_str(),
                 readSetting(*o->store, "fax_name").value_or("?").c_str(), dir.c_str(),
                 running ? "running" : "not running");
+    for (const std::string& name : o->accounts->usersWithOldPasswords())
+      std::printf("  user %s cannot log in (a password of the old login scheme): lxserver user "
+                  "passwd %s\n",
+                  name.c_str(), name.c_str());
     if (!running) return 0;
     std::printf("  listening on %s\n", readSetting(*o->store, "udp_address").value_or("?").c_str());
     Statement s = o->store->prepare(

@@ -273,12 +273,19 @@ TEST_F(ServerTest, APasswordOfTheOldSchemeNamesTheCommandThatRenewsIt) {
             std::string::npos);
 
   std::string out;
+  EXPECT_EQ(runLxserver({"status", "--data", data_.string()}, &out), 0);
+  EXPECT_NE(out.find("user DEMO cannot log in (a password of the old login scheme): lxserver "
+                     "user passwd DEMO"),
+            std::string::npos)
+      << out;
   ASSERT_EQ(runLxserver({"user", "passwd", "DEMO", "--password-file",
                          writeSecret("new", "renewed pass"), "--data", data_.string()},
                         &out),
             0)
       << out;
   EXPECT_TRUE(rawLogin(raw, "DEMO", "renewed pass"));
+  EXPECT_EQ(runLxserver({"status", "--data", data_.string()}, &out), 0);
+  EXPECT_EQ(out.find("old login scheme"), std::string::npos) << out;
   auto store = server::Store::open(data_ / "lxserver.db", false);
   EXPECT_FALSE(store->prepare("SELECT 1 FROM passwords").step());  // the old key is gone
 }
