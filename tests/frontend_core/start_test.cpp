@@ -12,8 +12,11 @@
 #include "frontend/api/server_lookup.h"
 #include "frontend/core/broadcast.h"
 #include "frontend/core/front_end.h"
+#include "frontend/core/overlay.h"
 #include "frontend/core/program.h"
 #include "platform/ipx/header.h"
+#include "platform/memory/ems.h"
+#include "platform/memory/xms.h"
 #include "platform/pc/bios_data.h"
 #include "platform/pc/machine.h"
 #include "server/core/bindery.h"
@@ -169,6 +172,30 @@ TEST_F(Start, AltHeldAtStartAsksTheResidentQuestion) {
   EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
   EXPECT_TRUE(pc().sawText("Soll Zelko Lumarex resident")) << Dump();
   EXPECT_FALSE(pc().sawText("Kommunikation"));
+}
+
+// The whole start places the overlays by the machine's free EMS and XMS (optimised
+// setting: 786,432 EMS bytes beat 599,040 XMS bytes); the system information shows both,
+// and the end of the program gives the EMS pages back.
+TEST_F(Start, OverlaysGoToTheMachinesFreeMemory) {
+  memory::machineEms().configure(48);
+  memory::machineXms().configure(585);
+  pc().writeFile("LXDOS.EXE", std::string(200000, 'o'));  // more than the overlay image
+  pc().when("Kommunikation", ShiftF1);
+  pc().when("SYSTEM", KESC);
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  EXPECT_TRUE(pc().scriptDone()) << Dump();
+  EXPECT_EQ(OverlayMediumInUse(), kOverlayEms);
+  EXPECT_TRUE(pc().sawText("EMS      : 608 KB frei")) << Dump();  // 10 pages hold the image
+  EXPECT_TRUE(pc().sawText("XMS      : 585 KB frei"));
+  EXPECT_EQ(memory::machineEms().freePages(), 48);
+  memory::machineEms().configure(0);
+  memory::machineXms().configure(0);
+  Open({});
+  pc().when("Kommunikation", KESC);
+  EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+  EXPECT_EQ(OverlayMediumInUse(), kOverlayConventional);
 }
 
 TEST_F(Start, AltTDoesNothing) {
