@@ -1,6 +1,7 @@
 // The editor on the headless screen: the text rows and the status line, the cursor and
 // its shape, the mouse, the load error box and the editor's SERVICE menu items.
 #include <string>
+#include <vector>
 
 #include "editor/editor_window.h"
 #include "platform/dos/dos.h"
@@ -108,6 +109,58 @@ TEST_F(EditorWindowTest, ServiceMenuItemsWorkOnTheText) {
   EXPECT_EQ(std::string(t.Line(1)), "bleibt");
   EXPECT_EQ(t.LineCount(), 1);
   ServiceMenuHook = nullptr;
+}
+
+// The SERVICE menu items of the editor, submenus with their titles, as CP437 bytes; the
+// '>' that splits an item into text and key hint is put back where the menu removed it.
+void collectItems(TMenuItem* item, const std::string& indent, std::vector<std::string>& out) {
+  for (; item; item = item->NextItem) {
+    std::string caption(item->ItemCaption);
+    if (item->HasFlag(mo_LBChar)) caption.insert(item->SplitPos, ">");
+    out.push_back(indent + caption);
+    if (item->SubMenu) {
+      out.push_back(indent + "= " + std::string(item->SubMenu->Title));
+      collectItems(item->SubMenu->Items, indent + "  ", out);
+    }
+  }
+}
+
+TEST_F(EditorWindowTest, ServiceMenuTextsAreTheCp437Bytes) {
+  TEditorWin w(40, 10);
+  TMenuItem* items = w.ServiceItems();
+  std::vector<std::string> got;
+  collectItems(items, "", got);
+  DisposeMenuItems(items);
+  const std::vector<std::string> expected = {
+      "Bildschirmimport>~F4~",
+      "Bildschirmexport>~Alt-F4~",
+      "~A~utofunktionen",
+      "= AUTOFUNKTIONEN",
+      "  Benutzername>~Alt-N~",
+      "  Tagesdatum>~Alt-D~",
+      "  Uhrzeit>~Alt-T~",
+      "~E~ditor",
+      "= EDITOR",
+      "  Zeile l~\x94~schen>~^Y~",
+      "  Zeile ~e~inf\x81gen",
+      "  Rest der Zeile l\x94schen",
+      "~B~lockfunktionen",
+      "= BLOCKFUNkTIONEN",
+      "  ~K~opieren>^KC",
+      "  ~V~erschieben>^KV",
+      "  ~L~\x94schen>^KY",
+      "  Ver~s~tecken>^KH",
+      "  ~I~n Textdatei>^KW",
+      "  ~A~us Textdatei>^KR",
+      "  In Zwischenablage>~^Einfg~",
+      "  Aus Zwischenablage>~\x12"
+      "Einfg~",
+      "Linienzeichen>~F6~",
+      "Linienmodus>~\x12"
+      "F6~",
+      "Einf\x81gemodus",
+  };
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(EditorWindowTest, SearchDialogProposesTheWordAndSearches) {
