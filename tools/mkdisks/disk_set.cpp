@@ -58,7 +58,7 @@ std::vector<DiskFile> FrontendLayerFiles() {
       {"lxdos", "LXDOS.EX_", "LUMAREX\\CLIENTS\\DOS\\LXDOS.EXE", '!', "", true},
       {"LXDOS.DMO", "LXDOS.DM_", "LUMAREX\\CLIENTS\\DOS\\LXDOS.DMO", '!', "", true},
       {"lxfax", "LXFAX.EX_", "LUMAREX\\CLIENTS\\DOS\\LXFAX.EXE", '!', "", true},
-      {"lxsetup", "SETUP.EX_", "LUMAREX\\CLIENTS\\WINDOWS\\SETUP.EXE", '!', "", true},
+      {"lxsetup", "SETUP.EX_", "LUMAREX\\SETUP.EXE", '!', "", true},
       {"faxpic", "FAXPIC.EX_", "LUMAREX\\UTIL\\FAXPIC.EXE", '!', "", true},
       {"idscan", "IDSCAN.EX_", "LUMAREX\\UTIL\\IDSCAN.EXE", '!', "", true},
       {"lxpack", "PACK.EX_", "LUMAREX\\UTIL\\PACK.EXE", '!', "", true},
