@@ -4,6 +4,7 @@
 
 #include "shared/cp437.h"
 #include "tk_fixture.h"
+#include "toolkit/key_labels.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message_box.h"
 
@@ -155,6 +156,30 @@ TEST_F(MessageBoxTest, EnglishLabels) {
   EXPECT_EQ(SaveQuestion, "Do you wish to save changes?");
   screen->key(KESC);
   EXPECT_EQ(AskSave(), cmCancel);
+}
+
+TEST_F(MessageBoxTest, LabelSetsAreTheirExactBytes) {
+  struct Set {
+    void (*use)();
+    const char* yes;
+    const char* no;
+    const char* back;
+    const char* title;
+    const char* save;
+    const char* cancel;
+  };
+  for (const Set& s : {Set{UseEnglishLabels, "~Y~-Yes", "~N~-No", "~ESC~-Abort", "A T T E N T I O N",
+                           "Do you wish to save changes?", "-Abort"},
+                       Set{UseGermanLabels, "~J~-Ja", "~N~-Nein", "~ESC~-Zur\x81" "ck", "A C H T U N G",
+                           "Wollen Sie die durchgef\x81hrten\xFC\x8E" "nderungen speichern?", "-Abbr."}}) {
+    s.use();
+    EXPECT_EQ(std::string(YesLabel), s.yes);
+    EXPECT_EQ(std::string(NoLabel), s.no);
+    EXPECT_EQ(std::string(BackLabel), s.back);
+    EXPECT_EQ(std::string(WarnTitle), s.title);
+    EXPECT_EQ(std::string(SaveQuestion), s.save);
+    EXPECT_EQ(std::string(CancelSuffix), s.cancel);
+  }
 }
 
 TEST_F(MessageBoxTest, WarningBoxEndsOnAnyCommand) {
