@@ -4,7 +4,9 @@
 
 #include "winsetup/file_copy.h"
 #include "winsetup/program_group.h"
+#include "winsetup/setup_dialogs.h"
 #include "winsetup/setup_inf.h"
+#include "winsetup/setup_texts.h"
 #include "winsetup/win_ini_steps.h"
 
 namespace lx::winsetup {
@@ -41,6 +43,30 @@ TEST(CopyPercent, NeverAbove100) {
   EXPECT_EQ(CopyPercent(1, 3), 33);
   EXPECT_EQ(CopyPercent(3, 2), 100);  // an 8192-byte file counts three reads for two blocks
   EXPECT_EQ(CopyPercent(1, 0), 100);  // only empty files
+}
+
+// The string table and the closing dialog's text in the ANSI code page.
+TEST(SetupTexts, AreTheirAnsiBytes) {
+  struct Case {
+    std::string_view text;
+    const char* bytes;
+  };
+  for (const Case& c : std::vector<Case>{
+           {kTextFile, "Datei"},
+           {kTextIncomplete, "nicht vollst\xE4ngig kopiert."},
+           {kTextNotCreatable, "kann nicht erstellt werden."},
+           {kTextNotFound, "nicht gefunden."},
+           {kTextHelpTitle, "Lumarex Hilfe"},
+           {kTextWarning, "Warnung"},
+           {kTextOverwrite,
+            "Die Datei mit dem Namen %s existiert bereits.\x0ASoll diese Datei \xFC"
+            "berschrieben werden"},
+           {ClosingDialog().controls.at(0).text,
+            "Das Frontend f\xFCr Zelko Lumarex wurde ordnungsgem\xE4\xDF auf diesem Rechner "
+            "eingerichtet.\x0ASie sollten Windows jetzt neu starten, damit die \xC4nderungen "
+            "wirksam werden."},
+       })
+    EXPECT_EQ(c.text, c.bytes);
 }
 
 TEST(GroupCommands, TheFiveStrings) {
