@@ -8,6 +8,16 @@ if(LX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang 14 crashes while it notes the call stack of a failed constant evaluation that
+  # reaches a _cp literal's bytes; a single frame in such notes avoids it.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fconstexpr-backtrace-limit=1>)
+endif()
+if(LX_FUZZ)
+  # Coverage for libFuzzer in every library a fuzz target links, not only its own file.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Adds every direct child folder of DIR that has a CMakeLists.txt, so a new area
 # joins the build by creating its own CMakeLists.txt.

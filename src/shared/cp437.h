@@ -87,7 +87,7 @@ struct CpBytes {
 
 // Length of a valid UTF-8 sequence starting at i, or 0.
 template <size_t N>
-consteval size_t utf8SequenceAt(const Utf8Literal<N>& s, size_t i, char32_t& cp) {
+constexpr size_t utf8SequenceAt(const Utf8Literal<N>& s, size_t i, char32_t& cp) {
   const size_t end = N - 1;
   auto b = [&](size_t k) { return static_cast<unsigned char>(s.text[k]); };
   unsigned char c = b(i);
