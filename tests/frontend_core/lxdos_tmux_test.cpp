@@ -7,31 +7,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "tests/api/live_server.h"
 #include "tests/frontend_core/server_process.h"
-#include "tests/support/shell_command.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using lx::api::test::LiveServer;
 
-constexpr auto shell = lx::test::commandOutput;
-
 class LxdosInTmux : public testing::Test {
  protected:
   void SetUp() override {
-    if (shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!lx::test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     server_ = std::make_unique<LiveServer>();
-    socket_ = "lx-lxdos-test-" + std::to_string(getpid());
     ws_ = server_->dataDir().parent_path() / "ws";
     fs::create_directories(ws_);
     std::ofstream(ws_ / "NET.CFG")
@@ -39,21 +35,16 @@ class LxdosInTmux : public testing::Test {
         << "\nLOGIN NAME = DEMO\nDRIVE L: = " << LX_BIN_DIR << "\nPROGRAM LXDOS = L:\\LXDOS\n";
     std::ofstream(ws_ / "PASSWORD") << lx::api::test::kPassword << "\n";
     ::chmod((ws_ / "PASSWORD").c_str(), 0600);
-    std::ofstream(ws_ / "tmux.conf") << "set -g status off\nset -sg escape-time 0\n";
     // After lxdos the pane tells its exit code and whether the terminal modes are as before.
-    tmux("-f " + (ws_ / "tmux.conf").string() + " new-session -d -x 80 -y 25 " +
-         "'s=$(stty -g); env LANG=C.UTF-8 TERM=tmux-256color LX_WORKSTATION=" + ws_.string() + " " +
-         LX_BIN_DIR +
-         "/lxdos; echo lxdos-exit $?; [ \"$(stty -g)\" = \"$s\" ] && echo tty-restored; "
-         "sleep 60'");
+    session_.emplace("lx-lxdos-test");
+    session_->start(80, 25,
+                    "s=$(stty -g); env LANG=C.UTF-8 TERM=tmux-256color LX_WORKSTATION=" +
+                        ws_.string() + " " + LX_BIN_DIR +
+                        "/lxdos; echo lxdos-exit $?; [ \"$(stty -g)\" = \"$s\" ] && echo tty-restored; "
+                        "sleep 60");
   }
-  void TearDown() override {
-    if (!socket_.empty()) tmux("kill-server");
-  }
-  std::string tmux(const std::string& args) {
-    return shell("env -u TMUX tmux -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string screen() { return tmux("capture-pane -p"); }
+  std::string tmux(const std::string& args) { return session_->tmux(args); }
+  std::string screen() { return session_->screen(); }
   // The normal screen, a visible cursor, no mouse reports, line wrap on, the tty modes
   // of before.
   void ExpectTerminalRestored() {
@@ -62,16 +53,11 @@ class LxdosInTmux : public testing::Test {
               "0 1 0 1\n");
   }
   bool waitFor(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return session_->waitFor(text, true, limit);
   }
 
   std::unique_ptr<LiveServer> server_;
-  std::string socket_;
+  std::optional<lx::test::TmuxSession> session_;
   fs::path ws_;
 };
 

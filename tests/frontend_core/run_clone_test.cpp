@@ -13,11 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/shell_command.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ namespace fs = std::filesystem;
 using lx::test::commandOutput;
 using lx::test::runCommand;
 
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+constexpr auto shellQuoted = lx::test::TmuxSession::shellQuoted;
 
 // A UDP port that is free at this moment.
 int freeUdpPort() {
@@ -62,7 +59,7 @@ std::vector<int> processesWith(const std::string& text) {
 class RunOnFreshClone : public testing::Test {
  protected:
   void SetUp() override {
-    if (commandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!lx::test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     if (commandOutput("git -C " + shellQuoted(LX_SOURCE_DIR) +
                       " rev-parse --is-inside-work-tree 2>&1")
             .rfind("true", 0) != 0)
@@ -74,44 +71,35 @@ class RunOnFreshClone : public testing::Test {
     auto cloned = runCommand("git clone -q " + shellQuoted(LX_SOURCE_DIR) + " " +
                              shellQuoted(clone_.string()) + " 2>&1");
     ASSERT_EQ(cloned.exitCode, 0) << cloned.output;
-    socket_ = "lx-run-clone-" + std::to_string(::getpid());
+    session_.emplace("lx-run-clone");
+    session_->configure("set -g history-limit 100");
   }
   void TearDown() override {
-    if (!socket_.empty()) tmux("kill-server");
+    session_.reset();
     for (int pid : processesWith(clone_.string() + "/.demo/server")) ::kill(pid, SIGTERM);
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
-  std::string tmux(const std::string& args) {
-    return commandOutput("env -u TMUX tmux -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string screen() { return tmux("capture-pane -p"); }
+  std::string tmux(const std::string& args) { return session_->tmux(args); }
+  std::string screen() { return session_->screen(); }
   bool waitFor(const std::string& text, std::chrono::seconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
+    return session_->waitFor(text, true, limit, std::chrono::milliseconds(200));
   }
 
   fs::path dir_;
   fs::path clone_;
-  std::string socket_;
+  std::optional<lx::test::TmuxSession> session_;
 };
 
 TEST_F(RunOnFreshClone, BuildsStartsTheMainMenuAndEndsCleanly) {
   int port = freeUdpPort();
   ASSERT_GT(port, 0);
-  std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -sg escape-time 0\n"
-                                    << "set -g history-limit 100\n";
   // The build's output goes to a log so that the pane shows only lxdos.
   std::string command = "cd " + shellQuoted(clone_.string()) +
                         " && env -u LX_WORKSTATION LANG=C.UTF-8 TERM=tmux-256color LX_DEMO_PORT=" +
                         std::to_string(port) + " ./run 2>" +
                         shellQuoted((dir_ / "run.log").string()) + "; echo run-exit $?; sleep 600";
-  tmux("-f " + (dir_ / "tmux.conf").string() + " new-session -d -x 80 -y 25 " +
-       shellQuoted(command));
+  session_->start(80, 25, command);
   bool menu = waitFor("Kommunikation", std::chrono::seconds(3000));
   std::ifstream log(dir_ / "run.log");
   std::string runLog((std::istreambuf_iterator<char>(log)), {});

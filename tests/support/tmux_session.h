@@ -25,10 +25,14 @@ class TmuxSession {
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -sg escape-time 0\n";
   }
-  // Starts `command` (a shell command line without single quotes) in a width x height pane.
+  // Starts `command` (a shell command line) in a width x height pane.
   void start(int width, int height, const std::string& command) const {
     tmux("-f " + (dir_ / "tmux.conf").string() + " new-session -d -x " +
-         std::to_string(width) + " -y " + std::to_string(height) + " '" + command + "'");
+         std::to_string(width) + " -y " + std::to_string(height) + " " + shellQuoted(command));
+  }
+  // Adds a line to the tmux configuration; before start().
+  void configure(const std::string& line) const {
+    std::ofstream(dir_ / "tmux.conf", std::ios::app) << line << "\n";
   }
   ~TmuxSession() {
     tmux("kill-server");
@@ -46,19 +50,28 @@ class TmuxSession {
   std::string screen() const { return tmux("capture-pane -p"); }
   bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
 
-  // Polls every 20 ms until done() holds, for at most `limit`.
+  // Polls every `every` until done() holds, for at most `limit`.
   template <typename F>
-  bool waitUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+  bool waitUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(10),
+                 std::chrono::milliseconds every = std::chrono::milliseconds(20)) const {
     auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
       if (done()) return true;
       if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(every);
     }
   }
   bool waitFor(const std::string& text, bool present = true,
-               std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
-    return waitUntil([&] { return shows(text) == present; }, limit);
+               std::chrono::milliseconds limit = std::chrono::seconds(10),
+               std::chrono::milliseconds every = std::chrono::milliseconds(20)) const {
+    return waitUntil([&] { return shows(text) == present; }, limit, every);
+  }
+
+  // The text as one word of a shell command line.
+  static std::string shellQuoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
   }
 
  private:
