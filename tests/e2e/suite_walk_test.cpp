@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -180,12 +181,19 @@ class SuiteWalk : public ::testing::Test {
     script.when("Lumarex TLD Installation", KRet);
     script.when("Installation Abgeschlossen", KRet);
     script.start();
-    int code = install::RunInstall({"A:"});
+    int code = -1;
+    std::string failure;
+    try {
+      code = install::RunInstall({"A:"});
+    } catch (const std::exception& e) {
+      failure = e.what();  // the virtual time limit: a step whose text never came
+    }
     script.stop();
     install::UseShell(nullptr);
+    ASSERT_TRUE(failure.empty() && script.done())
+        << failure << "; waiting for \"" << script.waitingFor() << "\"\n"
+        << script.lastTextScreen();
     EXPECT_EQ(code, 0);
-    ASSERT_TRUE(script.done()) << "waiting for \"" << script.waitingFor() << "\"\n"
-                               << script.lastTextScreen();
     EXPECT_TRUE(script.saw("Lumarex 3.01a")) << "the start show";
     EXPECT_FALSE(script.saw("Fehler")) << script.lastTextScreen();
   }
