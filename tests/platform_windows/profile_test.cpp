@@ -139,6 +139,12 @@ TEST_F(WindowsTest, AMissingWinIniReadsEmptyAndIsCreatedByAWrite) {
   EXPECT_EQ(winIni(), "[windows]\r\nload=x.exe\r\n");
 }
 
+// A caller with a C buffer sees a value up to its first zero byte.
+TEST_F(WindowsTest, AProfileStringEndsAtAZeroByteInTheFile) {
+  setWinIni(std::string("[LXWIN]\r\nServer=FS1\0junk\r\n", 26));
+  EXPECT_EQ(win::ProfileString("LXWIN", "Server", "", 80), "FS1");
+}
+
 TEST_F(WindowsTest, PrivateProfilesLieInTheWindowsDirectoryUnlessNamedByPath) {
   EXPECT_TRUE(win::WritePrivateProfileString("Groups", "Group1", "A.GRP", "PROGMAN.INI"));
   EXPECT_TRUE(win::WritePrivateProfileString("s", "k", "v", "C:\\OTHER.INI"));

@@ -97,7 +97,7 @@ std::string bufferString(int size, const std::function<int(std::span<char>)>& ge
   if (size <= 0) return {};
   std::vector<char> buf(static_cast<size_t>(size));
   int n = get(buf);
-  return std::string(buf.data(), static_cast<size_t>(n));
+  return std::string(buf.data(), strnlen(buf.data(), static_cast<size_t>(n)));
 }
 
 }  // namespace
