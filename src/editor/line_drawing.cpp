@@ -79,8 +79,10 @@ void ToggleLineDrawing(TEditorCore& text) {
 }
 
 void DrawStep(TEditorCore& text, TDrawDir d) {
+  // Without a previous step the line runs through the cell; started on a box character
+  // it branches off that character, with no arm back.
   TDrawDir p = text.Drawing.Prev;
-  if (p == TDrawDir::None || p == TDrawDir::OnBox) p = d;
+  if (p == TDrawDir::None) p = d;
   Byte fresh = ArmToward(d);
   if (ArmBack(p) != fresh) fresh = static_cast<Byte>(fresh | ArmBack(p));
   text.PutChar(text.CurLine, text.CurCol, Joined(CharAtCursor(text), fresh, text.Drawing.Double));

@@ -97,6 +97,26 @@ TEST_F(EditorBlockTest, DrawingTurnsCornersAndCrossesLines) {
   EXPECT_EQ(ed.Line(3)[1], 'a');
 }
 
+// Switched on over a box character, the first step adds no arm back: it branches off the
+// existing line.
+TEST_F(EditorBlockTest, DrawingStartedOnABoxCharacterBranchesOffIt) {
+  struct Case {
+    Word key;
+    char start, branch;
+  } cases[] = {
+      {KRight, '\xB3', '\xC3'},  // from a vertical line to the right: ├
+      {KLeft, '\xB3', '\xB4'},   // to the left: ┤
+      {KDn, '\xC4', '\xC2'},     // from a horizontal line down: ┬
+  };
+  for (const Case& c : cases) {
+    set({"", std::string(" ") + c.start});
+    ed.Drawing = {};
+    ed.MoveTo(2, 2);
+    keys({KF6, c.key});
+    EXPECT_EQ(ed.Line(2)[1], c.branch) << c.key;
+  }
+}
+
 TEST_F(EditorBlockTest, CopyMoveAndDelete) {
   set({"abcdef", "ghijkl", "mnopqr"});
   mark(1, 2, 2, 4);  // "bc" and "hi"
