@@ -456,10 +456,11 @@ void TEditorCore::tabulate() {
 }
 
 void TEditorCore::openSearch() {
+  // Opening the dialog sets a kept record back to the top, even when it is cancelled.
+  if (Search) Search->Line = Search->Column = 0;
   TSearchRec rec = Search.value_or(TSearchRec{});
   Str<kSearchTextLen> proposal = ProposeSearchText(Line(CurLine), CurCol);
   if (!proposal.empty()) rec.Text = proposal;
-  rec.Line = rec.Column = 0;
   if (!AskSearch || !AskSearch(rec)) return;
   Search = rec;
   runSearch();

@@ -89,6 +89,9 @@ TEST_F(SearchTest, MatchCaseAndCancel) {
   search();
   EXPECT_EQ(ed.CurLine, 1);  // cancelled: nothing searched
   EXPECT_EQ(ed.Search->Text, "HUND");
+  ed.HandleKey(CtrlL);  // the opened dialog set the record back to the top
+  EXPECT_EQ(ed.CurLine, 4);
+  EXPECT_EQ(ed.CurCol, 5);
 }
 
 TEST_F(SearchTest, CtrlLWithoutARecordOpensTheDialog) {
