@@ -23,7 +23,8 @@ std::string withBackslash(std::string dir) {
 }
 
 // A WIN.INI directory as the setup's 150-byte buffer takes it, with room for the
-// backslash it may add.
+// backslash it may add. An empty entry counts as absent: it would send the files to the
+// root of the current drive.
 std::string presetDirectory(std::string_view key, const std::string& fallback) {
   std::string v = ProfileString("LXINSTALL", key, "", kDirectoryMax);
   return v.empty() ? fallback : v;
