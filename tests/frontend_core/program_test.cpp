@@ -2,12 +2,15 @@
 // configuration file; the exit texts, the console block order and the broadcast title.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "frontend/core/broadcast.h"
 #include "frontend/core/console.h"
 #include "frontend/core/exit_handling.h"
 #include "frontend/core/program.h"
+#include "frontend/core/session.h"
+#include "platform/dos/dos.h"
 #include "shared/cp437.h"
 #include "tests/frontend_core/fixture.h"
 
@@ -32,6 +35,29 @@ TEST(ProgramDirectory, FromTheProgramPath) {
   for (const Case& c : cases) EXPECT_EQ(ProgramDirectory(c.path, c.current), c.expected) << c.path;
   std::string deep = "C:\\" + std::string(80, 'A') + "\\LXDOS.EXE";
   EXPECT_EQ(ProgramDirectory(deep, "C:\\").size(), kProgramDirMax);
+}
+
+// A program path without a drive is taken below the current directory of the current
+// drive, as DOS names it (function 47h gives it without drive and leading backslash).
+TEST(ProgramDirectory, PathWithoutDriveIsBelowTheCurrentDirectory) {
+  test::PcFixture pc;
+  std::filesystem::create_directories(pc.programDir() / "BIN");
+  std::filesystem::create_directories(pc.programDir().parent_path() / "BIN");
+  struct Case {
+    const char* current;
+    const char* expected;
+  } cases[] = {{"\\LUMAREX", "C:\\LUMAREX\\BIN\\"}, {"\\", "C:\\BIN\\"}};
+  for (const Case& c : cases) {
+    dos::DosConfig config;
+    config.programPath = "BIN\\LXDOS.EXE";
+    dos::Dos& d = dos::machineDos();
+    d.reset(config);
+    d.mapDrive(2, dos::DriveMapping::host(pc.programDir().parent_path().string()));
+    d.selectDrive(2);
+    ASSERT_EQ(d.changeDirectory(c.current), 0) << c.current;
+    DetermineProgramDirectory();
+    EXPECT_EQ(program().programDir, c.expected) << c.current;
+  }
 }
 
 TEST(DosVersion, ThreeTenIsTheFirstAccepted) {

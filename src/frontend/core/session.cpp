@@ -56,8 +56,9 @@ void FatalStartMessage(std::string_view text) {
 void DetermineProgramDirectory() {
   dos::Dos& d = dos::machineDos();
   auto current = d.currentDirectory(0);
-  std::string currentDir = std::string(1, static_cast<char>('A' + d.currentDrive())) + ":" +
-                           (current.ok() ? current.value : std::string("\\"));
+  // Function 47h names the directory without drive and leading backslash.
+  std::string currentDir = std::string(1, static_cast<char>('A' + d.currentDrive())) + ":\\" +
+                           (current.ok() ? current.value : std::string());
   program().programDir = ProgramDirectory(d.programPath(), currentDir);
 }
 
