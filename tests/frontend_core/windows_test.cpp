@@ -24,6 +24,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/commands.h"
 #include "toolkit/event_queue.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/message_box.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -248,6 +249,31 @@ TEST_F(Windows, ConsoleCopiesBlocksAndMovesTheCursorForTheFirstThree) {
   EXPECT_EQ(seen[k].key, 0x100 + 'x');
   for (size_t i = k + 1; i < seen.size(); ++i) EXPECT_EQ(seen[i].key, 'x') << i;
   EXPECT_EQ(pc.screen().screenText(), before);
+}
+
+// Key bytes go to the server as the toolkit's reader hands them out: an extended key as
+// 0 and then its scan code, any other key (the character E0h too) as its character.
+TEST_F(Windows, ConsoleSendsKeyBytesAsTheToolkitReadsThem) {
+  api::test::FakeServer server;
+  api::test::ClientRig rig(server);
+  ASSERT_TRUE(rig.connect(0x5000));
+  std::vector<uint16_t> keys;
+  server.setAnswer([&](const api::FaxPacket& rq) -> std::optional<api::FaxPacket> {
+    api::FaxPacket reply = api::test::replyTo(rq, 0, 0);
+    if (rq.function() == 87) {
+      reply.setLength(2);
+      reply.payload()[0] = kConsoleRight;
+      return reply;
+    }
+    keys.push_back(rq.key());
+    reply.setU8(api::field::kPosition, keys.size() == 5 ? 1 : 0);
+    return reply;
+  });
+  StuffKey(0x4800);  // cursor up
+  StuffKey(0x00E0);  // the character E0h typed on the numeric pad
+  StuffKey(0x1E61);
+  ServerConsole();
+  EXPECT_EQ(keys, (std::vector<uint16_t>{0x100, 0x148, 0x1E0, 0x161, 0x061}));
 }
 
 TEST_F(Windows, TemporaryLeaveIsRefusedWhenNotResident) {

@@ -35,7 +35,7 @@ class KeyBytes {
     }
     Word key = ReadKeyCode();
     Byte ch = static_cast<Byte>(key & 0xFF);
-    if (ch != 0 && ch != 0xE0) return ch;
+    if (ch != 0) return ch;  // the reader has already cleared E0h of the cursor block
     scan_ = static_cast<Byte>(key >> 8);
     pending_ = true;
     return 0;
