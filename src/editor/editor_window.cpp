@@ -49,7 +49,7 @@ TMenu* TEditorWin::blockMenu() {
       pressItem("Aus Zwischenablage>~\x12" "Einfg~", ShiftIns, 0, nullptr)))))))));
 }
 
-// The form mask item ("~M~aske (Alt-M)") comes from the mask window, which owns masks.
+// The form mask item ("~M~aske (Alt-M)") comes from the owner that keeps the masks.
 TMenuItem* TEditorWin::ServiceItems() {
   TMenu* autos = NewSubMenu(
       "AUTOFUNKTIONEN",
@@ -63,16 +63,21 @@ TMenuItem* TEditorWin::ServiceItems() {
       pressItem("Rest der Zeile löschen"_cp, CtrlBS, 0, nullptr))));
   return pressItem(WithKey("Bildschirmimport>~F4~", cKF4), KF4, 0,
          pressItem(WithKey("Bildschirmexport>~Alt-F4~", cAltF4), AltF4, 0,
+         MaskItem(
          NewSubMenuItem("~A~utofunktionen", autos,
          NewSubMenuItem("~E~ditor", edit,
          NewSubMenuItem("~B~lockfunktionen", blockMenu(),
          pressItem(WithKey("Linienzeichen>~F6~", cKF6), KF6, 0,
          pressItem(WithKey("Linienmodus>~\x12" "F6~", cShiftF6), ShiftF6, 0,
-         pressItem("Einfügemodus"_cp, KIns, 0, OwnerItems()))))))));
+         pressItem("Einfügemodus"_cp, KIns, 0, OwnerItems())))))))));
 }
 
 TMenuItem* TEditorWin::OwnerItems() {
   return nullptr;
+}
+
+TMenuItem* TEditorWin::MaskItem(TMenuItem* next) {
+  return next;
 }
 
 }  // namespace lx::editor

@@ -1,5 +1,6 @@
 // TEditorWin: a window holding a TEditor over its whole interior, whose SERVICE pop-up menu
-// (F1) begins with the editor's items; an owner appends its own through OwnerItems. The
+// (F1) begins with the editor's items; an owner appends its own through OwnerItems and puts
+// the form mask item in its place through MaskItem. The
 // simple fax, the form masks and the installer's text file editor derive from it.
 #pragma once
 
@@ -22,6 +23,9 @@ class TEditorWin : public lx::TWin, public lx::TServiceItems {
   TMenuItem* ServiceItems() override;
   // The owner's items after the editor's (default: none).
   virtual TMenuItem* OwnerItems();
+  // The form mask item, third after the screen import and export, followed by `next`
+  // (default: no item, `next` itself).
+  virtual TMenuItem* MaskItem(TMenuItem* next);
 
   TEditor& Editor() { return *editor_; }
 

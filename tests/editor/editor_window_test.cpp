@@ -163,6 +163,25 @@ TEST_F(EditorWindowTest, ServiceMenuTextsAreTheCp437Bytes) {
   EXPECT_EQ(got, expected);
 }
 
+// An owner's form mask item stands third, its own items last.
+TEST_F(EditorWindowTest, OwnersMaskItemStandsAfterTheScreenExport) {
+  struct MaskOwner : TEditorWin {
+    MaskOwner() : TEditorWin(40, 10) {}
+    TMenuItem* MaskItem(TMenuItem* next) override {
+      return NewMenuItem("~M~aske (Alt-M)", 600, next);
+    }
+    TMenuItem* OwnerItems() override { return NewMenuItem("~S~enden", 601); }
+  } w;
+  TMenuItem* items = w.ServiceItems();
+  std::vector<std::string> got;
+  for (TMenuItem* i = items; i; i = i->NextItem) got.emplace_back(i->ItemCaption);
+  DisposeMenuItems(items);
+  ASSERT_EQ(got.size(), 10u);
+  EXPECT_EQ(got[2], "~M~aske (Alt-M)");
+  EXPECT_EQ(got[3], "~A~utofunktionen");
+  EXPECT_EQ(got[9], "~S~enden");
+}
+
 TEST_F(EditorWindowTest, SearchDialogProposesTheWordAndSearches) {
   TEditorWin w(50, 10);
   TEditorCore& t = w.Editor().Text();
