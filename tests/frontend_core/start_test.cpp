@@ -91,6 +91,27 @@ TEST_F(Start, LowerCaseCommandLineReachesTheMainMenu) {
   EXPECT_TRUE(pc().sawText("Kommunikation")) << Dump();
 }
 
+// The cursor's place and shape found at start come back at the end, a hidden cursor too.
+TEST_F(Start, EndRestoresTheCursorFoundAtStart) {
+  for (uint16_t shape : {uint16_t{0x0407}, uint16_t{0x2607}}) {
+    SCOPED_TRACE(shape);
+    Open({});
+    pc::Regs r;
+    r.ax = 0x0100;
+    r.cx = shape;
+    pc::machine().interrupt(0x10, r);
+    r.ax = 0x0200;
+    r.bx = 0;
+    r.dx = 7 << 8 | 5;
+    pc::machine().interrupt(0x10, r);
+    pc().when("Kommunikation", KESC);
+    EXPECT_EQ(Run("SERVER=LUMAREX"), 0);
+    EXPECT_TRUE(pc().scriptDone()) << Dump();
+    EXPECT_EQ(pc::machine().bios.u16(pc::bda::kCursorPos), 7 << 8 | 5);
+    EXPECT_EQ(pc::machine().bios.u16(pc::bda::kCursorShape), shape);
+  }
+}
+
 TEST_F(Start, ServerKeyIsSearchedFirstAnywhereInTheText) {
   pc().when("Kommunikation", KESC);
   EXPECT_EQ(Run("APINAME=NICHTDA SERVER=LUMAREX"), 0);

@@ -12,6 +12,8 @@
 #include "frontend/core/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/memory/overlay_manager.h"
+#include "platform/pc/bios_data.h"
+#include "platform/pc/machine.h"
 #include "toolkit/colours.h"
 #include "toolkit/cursor.h"
 #include "toolkit/event_queue.h"
@@ -26,13 +28,25 @@ int mediumInUse = kOverlayConventional;
 
 struct SavedScreenState {
   TScreen screen;
-  uint16_t cursorPosition = 0;
+  uint16_t cursorPosition = 0;  // row high, column low, as the BIOS records it
+  uint16_t cursorShape = 0;
 };
+
+void SaveScreenState(SavedScreenState& s) {
+  SaveScreen(s.screen);
+  DrawOnScreen();
+  const pc::BiosDataArea& bios = pc::machine().bios;
+  s.cursorPosition = bios.u16(pc::bda::kCursorPos);
+  s.cursorShape = bios.u16(pc::bda::kCursorShape);
+}
 
 void RestoreScreenState(const SavedScreenState& s) {
   RestoreScreen(s.screen);
   SetCursorPos(s.cursorPosition & 0xFF, s.cursorPosition >> 8);
-  ShowCursor();
+  pc::Regs r;
+  r.ax = 0x0100;  // BIOS: set the cursor shape
+  r.cx = s.cursorShape;
+  pc::machine().interrupt(0x10, r);
 }
 
 void StartSequence() {
@@ -70,8 +84,7 @@ int RunFrontEnd() {
   InitScreen();
   InitMouse();
   SavedScreenState saved;
-  SaveScreen(saved.screen);
-  DrawOnScreen();
+  SaveScreenState(saved);
   int code = 0;
   bool startMessage = false;
   std::function<void()> previous = IdleHook;  // the idle slot keeps what was there
