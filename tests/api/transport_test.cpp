@@ -138,6 +138,26 @@ TEST(Transport, LateAnswerToAnotherRequestIsPassedOver) {
   EXPECT_EQ(server.requests().size(), 2u);
 }
 
+// The late answer arrives while the request is being sent, before the wait polls.
+TEST(Transport, LateAnswerArrivingDuringTheSendIsPassedOver) {
+  FakeServer server;
+  int seen = 0;
+  server.setAnswer([&](const FaxPacket& rq) -> std::optional<FaxPacket> {
+    FaxPacket reply = replyTo(rq, kUser, 2);
+    if (++seen == 1) {
+      reply.setFunction(81);
+      return reply;
+    }
+    reply.payload()[0] = 6;
+    return reply;
+  });
+  ClientRig rig(server);
+  ASSERT_TRUE(rig.connect(kServerSocket));
+  connection().sendBlock.esr = [&](ipx::Ecb&) { server.serve(); };
+  EXPECT_EQ(GetUserRights(), 6);
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
 class SessionSocket : public testing::TestWithParam<uint16_t> {};
 
 TEST_P(SessionSocket, MovesOnlyOnADataLengthOfTwo) {

@@ -35,19 +35,24 @@ bool answersRequest(const Connection& c) {
   return c.reply.function() == c.request.function();
 }
 
+// Whether the receive block holds the answer. Any other packet, whenever it came in
+// (while the request was being sent too), is passed over and the block listens again.
+bool answered(Connection& c) {
+  if (c.receiveBlock.inUse != ipx::kInUseDone) return false;
+  if (answersRequest(c)) return true;
+  armReceiveBlock(c);
+  c.ipx->listenForPacket(c.receiveBlock);
+  return false;
+}
+
 void waitForReply(Connection& c) {
   ipx::Driver& ipx = *c.ipx;
   uint16_t start = ipx.intervalMarker();
   int retransmissions = 0;
-  for (uint32_t passes = 0; c.receiveBlock.inUse != ipx::kInUseDone && passes < kPollLimit;
-       ++passes) {
+  for (uint32_t passes = 0; !answered(c) && passes < kPollLimit; ++passes) {
     uint16_t now = ipx.intervalMarker();
     ipx.relinquishControl();
-    if (c.receiveBlock.inUse == ipx::kInUseDone && !answersRequest(c)) {
-      armReceiveBlock(c);
-      ipx.listenForPacket(c.receiveBlock);
-    }
-    if (ticksSince(start, now) > c.timeout && c.receiveBlock.inUse != ipx::kInUseDone) {
+    if (ticksSince(start, now) > c.timeout && !answered(c)) {
       ++retransmissions;
       ipx.sendPacket(c.sendBlock);
       start = ipx.intervalMarker();
