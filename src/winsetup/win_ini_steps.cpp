@@ -35,6 +35,8 @@ std::string LoadValueWithFrontEnd(std::string_view load) {
     size_t end = std::min(value.find(' ', at), value.size());
     value.erase(start, end - start);
   }
+  // The blank a removed first word leaves in front is dropped; a profile read trims it
+  // anyway, so the value reads the same.
   size_t first = value.find_first_not_of(' ');
   value = first == std::string::npos ? std::string() : value.substr(first);
   value += std::string(value.empty() ? "" : " ") + std::string(kFrontEnd);
