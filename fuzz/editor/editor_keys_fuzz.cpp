@@ -3,12 +3,14 @@
 // key per byte (an index into the editor's keys, or a typed character), 0xFE followed by
 // two bytes giving any key code. After every key the buffer, cursor, window and block
 // must be consistent.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "editor/editor_block.h"
 #include "editor/editor_core.h"
 
 namespace {
@@ -30,6 +32,18 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// The shown block's text is its rectangle, each line at most a String long; a begin set
+// after the end (Ctrl+K B below a marked block, Ctrl+K H with only a begin) makes an
+// empty one.
+void CheckBlock(const TEditorCore& ed) {
+  const TBlock& b = ed.Block;
+  if (!b.Shown) return;
+  const std::vector<String> lines = BlockLines(ed);
+  Check(lines.size() == static_cast<size_t>(std::max(b.LastLine - b.FirstLine + 1, 0)));
+  const int width = std::min(std::max(b.LastColumn - b.FirstColumn, 0), kTextLineMax);
+  for (const String& line : lines) Check(line.size() == static_cast<size_t>(width));
+}
+
 void CheckInvariants(const TEditorCore& ed) {
   Check(ed.LineCount() >= 1 && ed.LineCount() <= kMaxLines);
   Check(ed.CurLine >= 1 && ed.CurLine <= ed.LineCount());
@@ -38,8 +52,7 @@ void CheckInvariants(const TEditorCore& ed) {
   Check(ed.LeftColumn <= ed.CurCol && ed.CurCol < ed.LeftColumn + ed.Width);
   Check(ed.UsedLength() <= ed.LineCount());
   Check(std::string_view(ed.Line(ed.UsedLength() + 1)).find_first_not_of(' ') == std::string_view::npos);
-  if (ed.Block.Shown)
-    Check(ed.Block.FirstLine <= ed.Block.LastLine && ed.Block.FirstColumn <= ed.Block.LastColumn);
+  CheckBlock(ed);
   Check(ed.StatusText().size() > 0);
   Check(static_cast<int>(ed.VisibleRow(ed.CursorRow()).size()) == ed.Width);
 }

@@ -6,6 +6,7 @@
 // the line limit.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +14,9 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "editor/editor_block.h"
 #include "editor/editor_core.h"
 #include "platform/dos/dos.h"
 
@@ -31,6 +34,23 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+void CheckLines(const TEditorCore& ed) {
+  for (int line = 1; line <= ed.LineCount(); ++line)
+    Check(ed.Line(line).size() <= static_cast<size_t>(kTextLineMax));
+}
+
+// The shown block's text is its rectangle, each line at most a String long; a begin set
+// after the end (Ctrl+K B below a marked block, Ctrl+K H with only a begin) makes an
+// empty one.
+void CheckBlock(const TEditorCore& ed) {
+  const TBlock& b = ed.Block;
+  if (!b.Shown) return;
+  const std::vector<String> lines = BlockLines(ed);
+  Check(lines.size() == static_cast<size_t>(std::max(b.LastLine - b.FirstLine + 1, 0)));
+  const int width = std::min(std::max(b.LastColumn - b.FirstColumn, 0), kTextLineMax);
+  for (const String& line : lines) Check(line.size() == static_cast<size_t>(width));
+}
+
 void CheckInvariants(const TEditorCore& ed) {
   Check(ed.LineCount() >= 1 && ed.LineCount() <= kMaxLines);
   Check(ed.CurLine >= 1 && ed.CurLine <= ed.LineCount());
@@ -38,8 +58,6 @@ void CheckInvariants(const TEditorCore& ed) {
   Check(ed.TopLine <= ed.CurLine && ed.CurLine < ed.TopLine + ed.Height);
   Check(ed.LeftColumn <= ed.CurCol && ed.CurCol < ed.LeftColumn + ed.Width);
   Check(ed.UsedLength() <= ed.LineCount());
-  for (int line = 1; line <= ed.LineCount(); ++line)
-    Check(ed.Line(line).size() <= static_cast<size_t>(kTextLineMax));
   Check(static_cast<int>(ed.VisibleRow(ed.CursorRow()).size()) == ed.Width);
 }
 
@@ -87,9 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(b.FirstColumn == column && b.LastColumn >= column);
   }
   CheckInvariants(ed);
+  CheckLines(ed);
+  CheckBlock(ed);
   for (size_t i = end + 1; i < size; ++i) {
     ed.HandleKey(data[i] < kKeyCount ? kKeys[data[i]] : Word{data[i]});
     CheckInvariants(ed);
   }
+  CheckLines(ed);
+  CheckBlock(ed);
   return 0;
 }
