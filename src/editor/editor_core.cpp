@@ -414,7 +414,13 @@ void TEditorCore::joinNextLine() {
     Beep();
     return;
   }
-  if (take > 0) SetLine(CurLine, PaddedToCursor() + below.substr(0, take));
+  // Blanks at and after the cursor (Backspace comes to the end of the trimmed line) give
+  // way to the words.
+  if (take > 0) {
+    std::string joined(PaddedToCursor());
+    joined.resize(static_cast<size_t>(CurCol - 1));
+    SetLine(CurLine, joined.append(below.substr(0, take)));
+  }
   if (rest.empty()) {
     DeleteLine(next);
   } else {

@@ -116,6 +116,12 @@ TEST_F(EditorCoreTest, DeleteAtTheLineEndJoinsTheWordsThatFit) {
   ed.HandleKey(BckSp);
   EXPECT_EQ(lines(), (std::vector<std::string>{"obenunten"}));
   EXPECT_EQ(ed.CurCol, 5);
+  // Trailing blanks of the line above give way: the words come to the cursor and keep
+  // within the line width.
+  set({"sechzehn zeichen    ", "abcd"});
+  ed.MoveTo(2, 1);
+  ed.HandleKey(BckSp);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"sechzehn zeichenabcd"}));
   // A first word too long for the rest of the line beeps and changes nothing.
   set({std::string(15, 'a'), "langeswort"});
   ed.MoveTo(1, 16);
