@@ -40,6 +40,12 @@ TEST(ShowScript, FramesFromRowsAndKeys) {
   EXPECT_EQ(cell(p.script.frames[1], 2, 2), std::make_pair(kClearChar, kClearAttr));
 }
 
+TEST(ShowScript, BlankLinesAreEmptyLines) {
+  const ParsedScript p = parseShowScript("attr . clear\n   \ndefault .\n\t\r\nframe 10\n \n");
+  EXPECT_EQ(p.error, "");
+  EXPECT_EQ(p.script.frames.size(), 1u);
+}
+
 TEST(ShowScript, FaultsNameTheirLine) {
   struct Case {
     const char* source;

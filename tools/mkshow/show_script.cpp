@@ -74,6 +74,7 @@ class Parser {
 
   bool directive() {
     const std::vector<std::string> w = words(line_);
+    if (w.empty()) return true;  // a line of blanks is an empty line
     const std::string& cmd = w[0];
     if (cmd == "frames-per-block" && w.size() == 2) return framesPerBlock(w[1]);
     if (cmd == "attr" && w.size() == 3) return attr(w[1], w[2]);
