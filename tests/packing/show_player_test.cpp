@@ -118,10 +118,14 @@ TEST(ShowPlayer, InputEndsTheShow) {
 
 TEST(ShowPlayer, NothingHappensWithoutMemoryOrFile) {
   FakeHost poor;
-  poor.free = kMinFreeMemory - 1;
+  poor.free = 39999;
   playShow(poor, openerOf(build(numberedFrames(2, 0), 1)), 0);
   EXPECT_TRUE(poor.shownAt.empty());
   EXPECT_EQ(poor.cursorSaves, 0);
+  FakeHost enough;
+  enough.free = 40000;
+  playShow(enough, openerOf(build(numberedFrames(2, 0), 1)), 0);
+  EXPECT_EQ(enough.shownAt.size(), 3u);
 
   FakeHost host;
   const Screen before = host.display;
