@@ -14,6 +14,7 @@ void startReply(const api::FaxPacket& request, api::FaxPacket& reply, uint32_t u
   reply.clear();
   reply.setFunction(request.function());
   reply.setSubFunction(request.subFunction());
+  reply.setRequestNumber(request.requestNumber());  // tells the client a late answer
   reply.setUserId(userId);
 }
 

@@ -158,6 +158,29 @@ TEST(Transport, LateAnswerArrivingDuringTheSendIsPassedOver) {
   EXPECT_EQ(server.requests().size(), 2u);
 }
 
+// A late second answer to the request before, of the same function, carries that
+// request's number, which the server echoes.
+TEST(Transport, StaleAnswerOfTheSameFunctionIsPassedOver) {
+  FakeServer server;
+  int seen = 0;
+  server.setAnswer([&](const FaxPacket& rq) -> std::optional<FaxPacket> {
+    FaxPacket reply = replyTo(rq, kUser, 2);
+    reply.setRequestNumber(rq.requestNumber());
+    if (++seen == 1) {
+      uint32_t before = rq.requestNumber() - 1;
+      reply.setRequestNumber(before == 0 ? 0xFFFFFFFF : before);
+      return reply;
+    }
+    reply.payload()[0] = 6;
+    return reply;
+  });
+  ClientRig rig(server);
+  ASSERT_TRUE(rig.connect(kServerSocket));
+  EXPECT_EQ(GetUserRights(), 6);
+  ASSERT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.requests()[0].requestNumber(), server.requests()[1].requestNumber());
+}
+
 class SessionSocket : public testing::TestWithParam<uint16_t> {};
 
 TEST_P(SessionSocket, MovesOnlyOnADataLengthOfTwo) {

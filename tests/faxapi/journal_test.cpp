@@ -176,6 +176,23 @@ TEST_F(JournalTest, UserIdEchoMustBeTheCallersOwn) {
   EXPECT_EQ(replyRecord<api::ByteRecord<81>>(reply).pstr(0, 80), "ALICE");
 }
 
+// The client tells a late answer to an earlier request by the number it echoes.
+TEST_F(JournalTest, ReplyEchoesTheRequestNumber) {
+  FaxPacket rights = request(87);
+  rights.setRequestNumber(0x12345678);
+  EXPECT_EQ(call(rights).requestNumber(), 0x12345678u);
+  FaxPacket wrongId = request(87, 0, kBob);
+  wrongId.setRequestNumber(0x9ABCDEF0);
+  FaxPacket refused = call(wrongId, kAlice);
+  EXPECT_EQ(refused.status(), kStatusUserMismatch);
+  EXPECT_EQ(refused.requestNumber(), 0x9ABCDEF0u);
+  FaxPacket noLogin;
+  FaxApi::refuse(std::span<const uint8_t>(rights.data() + api::kIpxHeaderSize,
+                                          api::kPacketSize - api::kIpxHeaderSize),
+                 noLogin);
+  EXPECT_EQ(noLogin.requestNumber(), 0x12345678u);
+}
+
 TEST_F(JournalTest, UnknownFunctionAndKindAreRefused) {
   EXPECT_EQ(call(request(99)).status(), kStatusBadRequest);
   EXPECT_EQ(call(request(32, 15)).status(), kStatusBadRequest);

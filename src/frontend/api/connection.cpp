@@ -28,11 +28,13 @@ int16_t ticksSince(uint16_t start, uint16_t now) {
   return static_cast<int16_t>(now - start);
 }
 
-// A packet answers the request only when it carries the request's function: a late
-// answer to an earlier request (the server answered a retransmission too) is passed over
-// and the wait goes on.
+// A packet answers the request only when it carries the request's function and, where
+// the server echoes one, its number: a late answer to an earlier request (the server
+// answered a retransmission too) is passed over and the wait goes on.
 bool answersRequest(const Connection& c) {
-  return c.reply.function() == c.request.function();
+  uint32_t number = c.reply.requestNumber();
+  return c.reply.function() == c.request.function() &&
+         (number == 0 || number == c.request.requestNumber());
 }
 
 // Whether the receive block holds the answer. Any other packet, whenever it came in
