@@ -82,6 +82,8 @@ TEST(ConfigurationText, KeysAndValues) {
       {"SERVER=FAX1 und mehr", "", "FAX1"},
       {"", "", ""},
       {"", "irgendwas", ""},
+      {"", "SERVER=FAX1\x1A", "FAX1"},  // a DOS text file ends at Ctrl-Z
+      {"", "SERVER=FAX1\nSERVER=FAX2", "FAX1"},
       {"APINAME=A", "SERVER=B", "A"},  // a command line keeps the file unread
       {"server=m\x81ller", "",
        "M\x9A"

@@ -37,7 +37,8 @@ std::string ProgramDirectory(std::string_view programPath, std::string_view curr
 
 std::string ParameterText(std::string_view commandLine, std::string_view iniStart) {
   std::string_view text = commandLine;
-  if (text.empty()) text = iniStart.substr(0, iniStart.find_first_of("\r\n"));
+  // The file's first line: up to its line end, or to Ctrl-Z, which ends a DOS text file.
+  if (text.empty()) text = iniStart.substr(0, iniStart.find_first_of("\r\n\x1A"));
   text = text.substr(0, kParameterMax);
   std::string upper(text);
   for (char& c : upper) c = UpperASM(c);
