@@ -60,6 +60,9 @@ void CopySetupFile(SetupState& state, const SetupFile& file) {
   std::string source = state.sourceDirectory + std::string(file.name);
   std::string dest = state.destDirectory + std::string(file.name);
   if (FileExists(dest)) {
+    // A destination that is the source itself is already in place; creating it would
+    // empty the source before it is read.
+    if (SameFile(source, dest)) return;
     if (file.mode == CopyMode::Keep) return;
     if (file.mode == CopyMode::Ask && !mayOverwrite(state, dest)) return;
   }

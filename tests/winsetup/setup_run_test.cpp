@@ -163,6 +163,19 @@ TEST_F(SetupRunTest, WinIniPresetsReplaceTheDirectories) {
   EXPECT_EQ(progman->findGroup("Zelko Lumarex")->items[0].command, "c:\\lxwin\\LXWIN.EXE");
 }
 
+// Presets that make the destination the source: every file is already in place, none is
+// emptied by creating it.
+TEST_F(SetupRunTest, ADestinationThatIsTheSourceLeavesTheFilesAsTheyAre) {
+  setWinIni("[LXINSTALL]\r\nDESTDIR=F:\\LUMAREX\\CLIENTS\\WINDOWS\r\n"
+            "SOURCEDIR=F:\\LUMAREX\\CLIENTS\\WINDOWS\\\r\n");
+  std::vector<std::string> before;
+  for (const winsetup::SetupFile& f : winsetup::kSetupFiles) before.push_back(tree.read(source(f.name)));
+  EXPECT_EQ(run({KRet, KRet, KRet, KRet, KRet}), SetupEnd::Installed);
+  size_t i = 0;
+  for (const winsetup::SetupFile& f : winsetup::kSetupFiles)
+    EXPECT_EQ(tree.read(source(f.name)), before[i++]) << f.name;
+}
+
 TEST_F(SetupRunTest, InstallsFilesWinIniAndTheGroup) {
   tree.write(dest("UNIDRV.DLL"), "old driver");
   tree.write(dest("NWCALLS.DLL"), "old calls");

@@ -50,4 +50,8 @@ bool FileExists(std::string_view ansiPath) {
   return DosFileExists(ansiToCp437(ansiPath));
 }
 
+bool SameFile(std::string_view ansiPathA, std::string_view ansiPathB) {
+  return windowsDos().sameFile(ansiToCp437(ansiPathA), ansiToCp437(ansiPathB));
+}
+
 }  // namespace lx::win

@@ -23,5 +23,7 @@ void LClose(HFILE h);
 std::optional<uint32_t> LSize(HFILE h);
 // OpenFile(path, OF_EXIST): true for an existing file.
 bool FileExists(std::string_view ansiPath);
+// True when both names reach the same existing file (other names, drives or links).
+bool SameFile(std::string_view ansiPathA, std::string_view ansiPathB);
 
 }  // namespace lx::win
