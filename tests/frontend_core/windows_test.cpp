@@ -84,6 +84,8 @@ TEST_F(Windows, ContinueQuestionAnswers) {
   pc.when("Wollen Sie die Arbeit fortsetzen?", KRet);
   EXPECT_TRUE(ContinueQuestion(7));
   EXPECT_TRUE(pc.sawText("Es ist ein Fehler aufgetreten. (7)"));
+  pc.when("Wollen Sie die Arbeit fortsetzen?", 0x320D);  // Ctrl-M: character 13 as well
+  EXPECT_TRUE(ContinueQuestion(9));
   pc.when("Wollen Sie die Arbeit fortsetzen?", KESC);
   EXPECT_FALSE(ContinueQuestion(8));
   pc.when("nachgeladen werden.  (30)", 'w');

@@ -70,7 +70,7 @@ bool ContinueQuestion(int code) {
           "Es ist ein Fehler aufgetreten. (~%d~)\xFC\xFCWollen Sie die Arbeit fortsetzen?"_cp)
           .c_str(),
       code);
-  return OneButtonWarning(text, NewLabel("~\x11\xD9~-Fortsetzen", KRet, cmYes)) == cmYes;
+  return OneButtonWarning(text, NewCharLabel("~\x11\xD9~-Fortsetzen", '\r', cmYes)) == cmYes;
 }
 
 bool AskOverlayRetry(uint16_t error) {
