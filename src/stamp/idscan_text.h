@@ -12,7 +12,7 @@ namespace lx::stamp {
 std::string idscanBanner();
 std::string idscanHelp();
 
-// The normal listing after the file name (which is printed before the scan).
+// The normal listing that follows the file name (the caller prints the name).
 std::string normalListing(const ScanResult& r);
 // The short listing's one line.
 std::string shortListing(std::string_view fileName, const ScanResult& r);
