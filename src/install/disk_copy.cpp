@@ -83,7 +83,9 @@ void finishBar() {
   RedrawProgress();
 }
 
-// Copy mode R: the existing target moves to the extension OLD (failures are ignored).
+// Copy mode R: the existing target moves to the extension OLD (failures are ignored). A
+// read-only OLD file of an earlier run loses its attributes first: it could not be deleted
+// otherwise, the rename would fail and the copy would overwrite the only old version.
 void moveToOld(std::string_view target) {
   const std::string old = OldNameOf(target);
   DateiSetAttr(old, 0);
