@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dcl/dcl.h"
+#include "platform/dcl/whole_buffer.h"
 
 namespace lx::show {
 namespace {
@@ -29,21 +30,7 @@ std::vector<uint8_t> blockData(const ShowFrame* frames, unsigned n) {
 }
 
 std::vector<uint8_t> pack(const std::vector<uint8_t>& in) {
-  std::vector<uint8_t> out;
-  size_t pos = 0;
-  dcl::IMPLODE(
-      [&](uint8_t* buf, unsigned size) {
-        const size_t n = std::min<size_t>(size, in.size() - pos);
-        std::memcpy(buf, in.data() + pos, n);
-        pos += n;
-        return static_cast<unsigned>(n);
-      },
-      [&](const uint8_t* buf, unsigned size) {
-        out.insert(out.end(), buf, buf + size);
-        return size;
-      },
-      dcl::CMP_BINARY, 4096);
-  return out;
+  return dcl::ImplodeBuffer(in, dcl::CMP_BINARY, 4096).out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/dcl/dcl.h"
+#include "platform/dcl/whole_buffer.h"
 
 namespace lx::mkdisks {
 namespace {
@@ -79,21 +80,10 @@ std::string IndexText(std::string_view title, int disk, std::uint64_t totalBytes
 }
 
 std::string Pack(std::string_view bytes) {
-  std::string out;
-  size_t pos = 0;
-  dcl::IMPLODE(
-      [&](uint8_t* buf, unsigned size) {
-        size_t n = std::min<size_t>(size, bytes.size() - pos);
-        std::copy_n(bytes.data() + pos, n, reinterpret_cast<char*>(buf));
-        pos += n;
-        return static_cast<unsigned>(n);
-      },
-      [&](const uint8_t* buf, unsigned size) {
-        out.append(reinterpret_cast<const char*>(buf), size);
-        return size;
-      },
-      dcl::CMP_BINARY, kDictionarySize);
-  return out;
+  const auto packed = dcl::ImplodeBuffer(
+      {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, dcl::CMP_BINARY,
+      kDictionarySize);
+  return std::string(packed.out.begin(), packed.out.end());
 }
 
 std::string VirtualLineConfig() {
