@@ -17,6 +17,7 @@
 #include "shared/cp437.h"
 #include "stamp/stamps.h"
 #include "tests/install/install_fixture.h"
+#include "tools/mkdisks/disk_set.h"
 #include "toolkit/message_box.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -27,23 +28,8 @@ namespace {
 constexpr pc::Micros kSample{20000};
 constexpr pc::Micros kSettle{200000};  // after an answer, the next box is awaited this long
 
-std::string Implode(const std::string& in) {
-  std::string out;
-  size_t pos = 0;
-  dcl::IMPLODE(
-      [&](uint8_t* buf, unsigned size) {
-        size_t n = std::min<size_t>(size, in.size() - pos);
-        std::copy_n(in.data() + pos, n, reinterpret_cast<char*>(buf));
-        pos += n;
-        return static_cast<unsigned>(n);
-      },
-      [&](const uint8_t* buf, unsigned size) {
-        out.append(reinterpret_cast<const char*>(buf), size);
-        return size;
-      },
-      dcl::CMP_BINARY, 4096);
-  return out;
-}
+// Packed as the disk builder packs a file.
+std::string Implode(const std::string& in) { return mkdisks::Pack(in); }
 
 std::string Pattern(size_t n, unsigned seed) {
   std::string s(n, '\0');

@@ -11,29 +11,15 @@
 #include "install/unpack.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
+#include "tools/mkdisks/disk_set.h"
 
 namespace lx::install {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string implode(const std::string& in) {
-  std::string out;
-  size_t pos = 0;
-  dcl::IMPLODE(
-      [&](uint8_t* buf, unsigned size) {
-        size_t n = std::min<size_t>(size, in.size() - pos);
-        std::copy_n(in.data() + pos, n, reinterpret_cast<char*>(buf));
-        pos += n;
-        return static_cast<unsigned>(n);
-      },
-      [&](const uint8_t* buf, unsigned size) {
-        out.append(reinterpret_cast<const char*>(buf), size);
-        return size;
-      },
-      dcl::CMP_BINARY, 4096);
-  return out;
-}
+// Packed as the disk builder packs a file.
+std::string implode(const std::string& in) { return mkdisks::Pack(in); }
 
 std::string randomBytes(size_t n, unsigned seed) {
   std::mt19937 gen(seed);
