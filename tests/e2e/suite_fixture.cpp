@@ -118,17 +118,7 @@ void SiteWorkstation::load(std::string_view program) {
       throw std::runtime_error("login of " + config.loginName + " failed");
   }
   netware::Shell* shell = shell_.get();
-  shell->setCurrentDriveServer([&dos] {
-    auto mapping = dos.driveMapping(dos.currentDrive());
-    return mapping && mapping->network() ? mapping->server : std::string();
-  });
-  dos.setVolumeResolver(
-      [shell](std::string_view server, std::string_view volume) -> dos::DosResult<std::string> {
-        auto dir = shell->volumeDirectory(server, volume);
-        if (!dir || !fs::is_directory(*dir))
-          return dos::DosResult<std::string>::fail(dos::kErrPathNotFound);
-        return *dir;
-      });
+  netware::registerShellVolumes(*shell, dos);
 }
 
 void ScreenScript::when(std::string utf8, uint16_t key) {

@@ -26,6 +26,7 @@
 #include "platform/ipx/endpoint.h"
 #include "platform/ipx/header.h"
 #include "platform/netware/shell.h"
+#include "platform/netware/station.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/machine.h"
 #include "tests/api/live_server.h"
@@ -208,17 +209,7 @@ InstallFixture::InstallFixture(const MachineSetup& setup) {
 
   network_ = std::make_unique<Network>(setup.loggedIn, setup.secondServer);
   netware::Shell* shell = &*network_->shell;
-  shell->setCurrentDriveServer([&dos] {
-    auto mapping = dos.driveMapping(dos.currentDrive());
-    return mapping && mapping->network() ? mapping->server : std::string();
-  });
-  dos.setVolumeResolver(
-      [shell](std::string_view server, std::string_view volume) -> dos::DosResult<std::string> {
-        auto dir = shell->volumeDirectory(server, volume);
-        if (!dir || !fs::is_directory(*dir))
-          return dos::DosResult<std::string>::fail(dos::kErrPathNotFound);
-        return *dir;
-      });
+  netware::registerShellVolumes(*shell, dos);
   UseShell(shell);
 
   fs::path current = root_ / std::string(1, static_cast<char>('A' + setup.currentDrive));

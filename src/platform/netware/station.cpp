@@ -129,14 +129,13 @@ void Station::attachAll(const dos::Workstation& ws) {
       shell_->connectionService(0x04, id);  // the preferred server becomes the primary one
 }
 
-void Station::registerVolumes(dos::Dos& dos) {
-  Shell* shell = shell_.get();
-  shell->setCurrentDriveServer([&dos] {
+void registerShellVolumes(Shell& shell, dos::Dos& dos) {
+  shell.setCurrentDriveServer([&dos] {
     auto mapping = dos.driveMapping(dos.currentDrive());
     return mapping && mapping->network() ? mapping->server : std::string();
   });
   auto cache = std::make_shared<std::map<std::string, std::string>>();
-  dos.setVolumeResolver([shell, cache](std::string_view server,
+  dos.setVolumeResolver([shell = &shell, cache](std::string_view server,
                                        std::string_view volume) -> dos::DosResult<std::string> {
     std::string key = std::string(server) + "\\" + std::string(volume);
     if (auto hit = cache->find(key); hit != cache->end()) return hit->second;

@@ -29,6 +29,11 @@ std::optional<std::string> workstationPassword(const dos::Workstation& ws, std::
 // relinquish control waits on the machine's host wait.
 std::unique_ptr<ipx::Driver> machineIpxDriver(ipx::Endpoint endpoint);
 
+// Lets "FS1\SYS:..." and "SYS:..." paths of `dos` resolve to the servers' volumes, and
+// makes the server of its current drive the default connection of the shell. `dos` and
+// `shell` must outlive each other's use.
+void registerShellVolumes(Shell& shell, dos::Dos& dos);
+
 class Station {
  public:
   // Opens the driver (on the station port the shell state remembers, else a new one),
@@ -43,10 +48,8 @@ class Station {
   ipx::Driver& ipx() { return *driver_; }
   Shell& shell() { return *shell_; }
   const std::vector<std::string>& warnings() const { return warnings_; }
-  // Lets "FS1\SYS:..." and "SYS:..." paths of `dos` resolve to the servers' volumes, and
-  // makes the server of its current drive the default connection of the shell. `dos`
-  // must outlive the station.
-  void registerVolumes(dos::Dos& dos);
+  // registerShellVolumes for this station's shell.
+  void registerVolumes(dos::Dos& dos) { registerShellVolumes(*shell_, dos); }
 
  private:
   Station() = default;
