@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +119,19 @@ TEST_F(ProfileTest, WritesReplaceAddAndDeleteKeepingTheRest) {
   EXPECT_TRUE(WriteProfileString("devices", std::nullopt, std::nullopt));
   EXPECT_EQ(winIni().find("Printer"), std::string::npos);
   EXPECT_NE(winIni().find("[windows]\r\nlate=ignored\r\n"), std::string::npos);
+}
+
+// A profile is replaced only once its new text is written in full: where the work file
+// beside it cannot be written, the write fails and WIN.INI keeps every byte.
+TEST_F(ProfileTest, AWriteThatCannotCompleteLeavesTheFileAsItWas) {
+  tree.mkdir("c/WINDOWS/WIN.$$$");  // nothing can be written at the work file's name
+  std::string before = winIni();
+  EXPECT_FALSE(WriteProfileString("windows", "device", "New,DRV,LPT2:"));
+  EXPECT_EQ(winIni(), before);
+  std::filesystem::remove(tree.path("c/WINDOWS/WIN.$$$"));
+  EXPECT_TRUE(WriteProfileString("windows", "device", "New,DRV,LPT2:"));
+  EXPECT_NE(winIni().find("device=New,DRV,LPT2:\r\n"), std::string::npos);
+  EXPECT_FALSE(tree.exists("c/WINDOWS/WIN.$$$"));
 }
 
 TEST_F(ProfileTest, RefusesNamesAndValuesTheFileCannotHold) {

@@ -6,9 +6,11 @@
 
 namespace lx::win {
 
-// The file's bytes, or nothing when it cannot be opened.
+// The file's bytes, or nothing when it cannot be opened or read to its end.
 std::optional<std::string> ReadDosFile(const std::string& dosPath);
-// Creates or truncates the file and writes `bytes`; false when any step fails.
+// Writes `bytes` as the file; an existing file is replaced only after the new contents
+// are written in full beside it (NAME.$$$), so a failed write leaves it as it was.
+// False when any step fails.
 bool WriteDosFile(const std::string& dosPath, const std::string& bytes);
 bool DosFileExists(const std::string& dosPath);
 

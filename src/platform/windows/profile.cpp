@@ -81,7 +81,9 @@ int getString(const std::string& path, std::string_view section,
 bool writeString(const std::string& path, std::string_view section,
                  std::optional<std::string_view> key, std::optional<std::string_view> value) {
   if (!storable(section, key, value)) return false;
-  std::string before = readFile(path);
+  auto read = ReadDosFile(path);
+  if (!read && DosFileExists(path)) return false;  // an unreadable file is not rewritten
+  std::string before = read.value_or(std::string());
   IniText ini(before);
   if (!key)
     ini.removeSection(section);
