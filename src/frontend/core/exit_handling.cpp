@@ -65,11 +65,9 @@ void RestoreBreakState() {
 }
 
 bool ContinueQuestion(int code) {
-  std::string text = Format(
-      std::string(
-          "Es ist ein Fehler aufgetreten. (~%d~)\xFC\xFCWollen Sie die Arbeit fortsetzen?"_cp)
-          .c_str(),
-      code);
+  const std::string pattern(
+      "Es ist ein Fehler aufgetreten. (~%d~)\xFC\xFCWollen Sie die Arbeit fortsetzen?"_cp);
+  std::string text = Format(pattern.c_str(), code);
   return OneButtonWarning(text, NewCharLabel("~\x11\xD9~-Fortsetzen", '\r', cmYes)) == cmYes;
 }
 
