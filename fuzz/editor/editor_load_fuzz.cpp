@@ -18,46 +18,27 @@
 
 #include "editor/editor_block.h"
 #include "editor/editor_core.h"
+#include "fuzz/editor/editor_invariants.h"
 #include "platform/dos/dos.h"
 
 namespace {
 
 using namespace lx;
 using namespace lx::editor;
+using namespace lx::editor::fuzz;
 
 constexpr Word kKeys[] = {KRet,  CtrlY, KDel,  BckSp, KEnd,    KHome,    CtrlPgDn, CtrlPgUp,
                           KDn,   KUp,   CtrlK, CtrlB, CtrlF,   KIns,     0x3062,   0x2F76,
                           KF7,   CtrlF7, KF6,  ShiftF6, CtrlIns, ShiftIns, KLeft,   KRight};
 constexpr size_t kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 void CheckLines(const TEditorCore& ed) {
   for (int line = 1; line <= ed.LineCount(); ++line)
     Check(ed.Line(line).size() <= static_cast<size_t>(kTextLineMax));
 }
 
-// The shown block's text is its rectangle, each line at most a String long; a begin set
-// after the end (Ctrl+K B below a marked block, Ctrl+K H with only a begin) makes an
-// empty one.
-void CheckBlock(const TEditorCore& ed) {
-  const TBlock& b = ed.Block;
-  if (!b.Shown) return;
-  const std::vector<String> lines = BlockLines(ed);
-  Check(lines.size() == static_cast<size_t>(std::max(b.LastLine - b.FirstLine + 1, 0)));
-  const int width = std::min(std::max(b.LastColumn - b.FirstColumn, 0), kTextLineMax);
-  for (const String& line : lines) Check(line.size() == static_cast<size_t>(width));
-}
-
 void CheckInvariants(const TEditorCore& ed) {
-  Check(ed.LineCount() >= 1 && ed.LineCount() <= kMaxLines);
-  Check(ed.CurLine >= 1 && ed.CurLine <= ed.LineCount());
-  Check(ed.CurCol >= 1 && ed.CurCol <= kTextLineMax);
-  Check(ed.TopLine <= ed.CurLine && ed.CurLine < ed.TopLine + ed.Height);
-  Check(ed.LeftColumn <= ed.CurCol && ed.CurCol < ed.LeftColumn + ed.Width);
-  Check(ed.UsedLength() <= ed.LineCount());
+  CheckCursorAndWindow(ed);
   Check(static_cast<int>(ed.VisibleRow(ed.CursorRow()).size()) == ed.Width);
 }
 
