@@ -13,13 +13,7 @@ namespace {
 class MouseDriverTest : public PcTest {
  protected:
   Regs mouse(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    m().interrupt(0x33, r);
-    return r;
+    return call(0x33, ax, bx, cx, dx);
   }
   struct Call {
     uint16_t events, buttons, x, y;

@@ -7,6 +7,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/pc/presentation.h"
+#include "platform/pc/regs.h"
 
 namespace lx::pc {
 
@@ -18,6 +19,16 @@ class PcTest : public ::testing::Test {
   }
   Machine& m() { return machine(); }
   void advance(Micros d) { m().host.waitUntil(m().clock().now() + d); }
+  // Calls interrupt `vector` with AX to DX set as given; the registers it returned.
+  Regs call(uint8_t vector, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    Regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    m().interrupt(vector, r);
+    return r;
+  }
 };
 
 }  // namespace lx::pc

@@ -9,13 +9,7 @@ namespace {
 class VideoBiosTest : public PcTest {
  protected:
   Regs video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    m().interrupt(0x10, r);
-    return r;
+    return call(0x10, ax, bx, cx, dx);
   }
 };
 
