@@ -9,7 +9,7 @@
 #include "editor/box_chars.h"
 #include "editor/editor_core.h"
 #include "platform/dos/dos.h"
-#include "tests/platform_dos/temp_tree.h"
+#include "tests/platform_dos/temp_drive.h"
 
 namespace lx::editor {
 namespace {
@@ -18,16 +18,10 @@ class EditorBlockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ed.OnBeep = [this] { ++beeps; };
-    dos::Dos& d = dos::machineDos();
-    d.reset({});
-    for (uint8_t i = 0; i < 26; ++i) d.unmapDrive(i);
-    d.mapDrive(2, dos::DriveMapping::host(tree.root()));
-    d.selectDrive(2);
+    drive.map();
   }
   void TearDown() override {
-    dos::Dos& d = dos::machineDos();
-    for (uint8_t i = 0; i < 26; ++i) d.unmapDrive(i);
-    d.reset({});
+    drive.unmap();
   }
   void set(const std::vector<std::string>& lines) {
     ed.Clear();
@@ -55,7 +49,8 @@ class EditorBlockTest : public ::testing::Test {
     ed.Services.UserId = [] { return uint32_t{0x2A}; };
     ed.Services.ProgramDir = "C:\\";
   }
-  testing::TempTree tree;
+  testing::TempDriveC drive;
+  testing::TempTree& tree = drive.tree;
   TEditorCore ed{60, 10, 250};
   int beeps = 0;
 };

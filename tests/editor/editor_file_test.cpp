@@ -6,7 +6,7 @@
 
 #include "editor/editor_file.h"
 #include "platform/dos/dos.h"
-#include "tests/platform_dos/temp_tree.h"
+#include "tests/platform_dos/temp_drive.h"
 
 namespace lx::editor {
 namespace {
@@ -14,18 +14,13 @@ namespace {
 class EditorFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dos::Dos& d = dos::machineDos();
-    d.reset({});
-    for (uint8_t i = 0; i < 26; ++i) d.unmapDrive(i);
-    d.mapDrive(2, dos::DriveMapping::host(tree.root()));
-    d.selectDrive(2);
+    drive.map();
   }
   void TearDown() override {
-    dos::Dos& d = dos::machineDos();
-    for (uint8_t i = 0; i < 26; ++i) d.unmapDrive(i);
-    d.reset({});
+    drive.unmap();
   }
-  testing::TempTree tree;
+  testing::TempDriveC drive;
+  testing::TempTree& tree = drive.tree;
   TEditorCore ed{60, 10, 250};
 };
 

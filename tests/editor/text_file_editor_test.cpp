@@ -6,7 +6,7 @@
 #include "install/install_state.h"
 #include "install/text_file_editor.h"
 #include "platform/dos/dos.h"
-#include "tests/platform_dos/temp_tree.h"
+#include "tests/platform_dos/temp_drive.h"
 #include "tests/toolkit/tk_fixture.h"
 
 namespace lx::install {
@@ -23,17 +23,11 @@ class TextFileEditorTest : public TkTest {
  protected:
   void SetUp() override {
     TkTest::SetUp();
-    dos::Dos& d = dos::machineDos();
-    d.reset({});
-    for (uint8_t i = 0; i < 26; ++i) d.unmapDrive(i);
-    d.mapDrive(2, dos::DriveMapping::host(tree.root()));
-    d.selectDrive(2);
+    drive.map();
     State().language = Language::German;
   }
   void TearDown() override {
-    dos::Dos& d = dos::machineDos();
-    for (uint8_t i = 0; i < 26; ++i) d.unmapDrive(i);
-    d.reset({});
+    drive.unmap();
     TkTest::TearDown();
   }
   // Alt+C reaches the global handler, which keeps the screen of that moment.
@@ -41,7 +35,8 @@ class TextFileEditorTest : public TkTest {
     GlobalCommandHandler = [this](Word) { captured = screen->screenText(); };
   }
   std::string captured;
-  testing::TempTree tree;
+  testing::TempDriveC drive;
+  testing::TempTree& tree = drive.tree;
 };
 
 TEST_F(TextFileEditorTest, LoadsTabsAndLongLinesAndSavesWithF2) {
